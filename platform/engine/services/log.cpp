@@ -49,11 +49,15 @@ Sink setSink(Sink sink) {
     return previous;
 }
 
-void setMinimumLevel(Level level) { minimumLevel() = level; }
+void setMinimumLevel(Level level) {
+    minimumLevel() = level;
+}
 
 namespace detail {
 
-bool enabled(Level level) { return static_cast<int>(level) >= static_cast<int>(minimumLevel()); }
+bool enabled(Level level) {
+    return static_cast<int>(level) >= static_cast<int>(minimumLevel());
+}
 
 std::string format(const char* fmt, ...) {
     if (!fmt) return {};

@@ -19,8 +19,8 @@ const char* levelName(Level level);
 
 struct Record {
     Level level = Level::Debug;
-    std::string tag;   // "main" unless given; the platform's own lines use "engine"
-    std::string text;  // exactly as formatted, trailing "\n" included
+    std::string tag;     // "main" unless given; the platform's own lines use "engine"
+    std::string text;    // exactly as formatted, trailing "\n" included
     std::string source;  // "file:line" of the call
 };
 
@@ -72,15 +72,15 @@ void write(Level level, const char* tag, const char* file, int line, const char*
 }  // namespace detail
 
 // Each level is a class template so the call site's file and line come in as default arguments.
-#define ENGINE_LOG_LEVEL_FN(name, lvl)                                                                \
-    template <class... Args>                                                                          \
-    struct name {                                                                                     \
-        explicit name(const char* fmt, const Args&... args, Where where = Where::here()) {            \
-            detail::write(lvl, "main", where.file, where.line, fmt, args...);                         \
-        }                                                                                             \
-    };                                                                                                \
-    template <class... Args>                                                                          \
-    name(const char*, const Args&...)->name<Args...>;
+#define ENGINE_LOG_LEVEL_FN(name, lvl)                                                     \
+    template <class... Args>                                                               \
+    struct name {                                                                          \
+        explicit name(const char* fmt, const Args&... args, Where where = Where::here()) { \
+            detail::write(lvl, "main", where.file, where.line, fmt, args...);              \
+        }                                                                                  \
+    };                                                                                     \
+    template <class... Args>                                                               \
+    name(const char*, const Args&...) -> name<Args...>;
 
 ENGINE_LOG_LEVEL_FN(debug, Level::Debug)
 ENGINE_LOG_LEVEL_FN(info, Level::Info)
