@@ -1,0 +1,31 @@
+// The main-thread function queue. post() is safe from any thread; the frame loop runs a snapshot of
+// what was posted so far, first in first out, in phase 4. Posts made while the queue drains wait for
+// the next frame. Nothing ever runs inside post().
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+
+class MainQueue {
+public:
+    static MainQueue& shared();
+
+    void post(std::function<void()> fn);
+    // Runs fn only while the token is alive (nodes hand out weak references to their alive token).
+    void postFor(std::weak_ptr<void> token, std::function<void()> fn);
+
+    // Runs the functions posted before this call, in order. Answers how many ran.
+    size_t drain();
+    size_t pending() const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::function<void()>> items_;
+};
+
+}  // namespace engine
