@@ -34,6 +34,9 @@ public:
     virtual int64_t steadyNanos() const = 0;
     // Local broken-down time of a Unix time, in this clock's time zone.
     virtual LocalTime local(int64_t unixSeconds) const = 0;
+    // The Unix time of a local broken-down time (weekday and yearDay are ignored). Fields out of
+    // range carry over, as with the C library's mktime: day 0 is the last day of the month before.
+    virtual int64_t fromLocal(const LocalTime& local) const = 0;
 
     int64_t unixSeconds() const { return now().seconds; }
     int64_t steadyMillis() const { return steadyNanos() / 1000000; }
@@ -46,9 +49,11 @@ public:
     TimeValue now() const override;
     int64_t steadyNanos() const override;
     LocalTime local(int64_t unixSeconds) const override;
+    int64_t fromLocal(const LocalTime& local) const override;
 };
 
-// Time that moves only when told to. Its steady value follows every set and advance.
+// Time that moves only when told to. Its steady value follows every set and advance forwards; a move
+// back in time leaves it where it is, since steady time never goes back.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(int64_t unixSeconds = 1704067200 /* 2024-01-01 00:00 UTC */);
@@ -56,6 +61,7 @@ public:
     TimeValue now() const override;
     int64_t steadyNanos() const override;
     LocalTime local(int64_t unixSeconds) const override;
+    int64_t fromLocal(const LocalTime& local) const override;
 
     void set(int64_t unixSeconds, int32_t micros = 0);
     void advance(double seconds);
@@ -67,14 +73,20 @@ public:
     bool isLinked() const { return linked_; }
 
 private:
-    int64_t micros_ = 0;  // Unix time in microseconds
-    int64_t steady_ = 0;  // nanoseconds since construction
+    void moveTo(int64_t nanos);
+
+    int64_t nanos_ = 0;   // Unix time in nanoseconds
+    int64_t steady_ = 0;  // nanoseconds since construction; only ever grows
+    double carry_ = 0.0;  // sub-nanosecond remainder of fractional advances
     int32_t utcOffset_ = 0;
     bool linked_ = false;
 };
 
+// The installed clock, or the system clock when none is installed. Main thread only.
 Clock& clock();
 // Installs the clock engine::clock() answers; null restores the system clock.
 void setClock(std::shared_ptr<Clock> clock);
+// The installed clock, or null while the system clock answers (so a scope can put it back).
+std::shared_ptr<Clock> installedClockOrNull();
 
 }  // namespace engine

@@ -15,7 +15,7 @@ public:
     uint32_t next() { return static_cast<uint32_t>(engine_()); }
     // Inclusive range; lo > hi answers lo.
     int uniformInt(int lo, int hi);
-    // [lo, hi)
+    // [lo, hi); hi <= lo answers lo. Always takes two draws (53 bits).
     double uniformReal(double lo = 0.0, double hi = 1.0);
     bool coin() { return (next() & 1u) != 0; }
 
@@ -23,8 +23,12 @@ private:
     std::mt19937 engine_;
 };
 
+// The shared generator. Unless seedRandom() configured a seed, its first use seeds it from
+// engine::clock().steadyNanos().
 Random& random();
 // Seeds the shared generator and the C library's rand() together.
 void seedRandom(uint32_t seed);
+// Forgets the configured seed: the next random() seeds from the clock again (a context's teardown).
+void unseedRandom();
 
 }  // namespace engine

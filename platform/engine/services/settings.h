@@ -4,12 +4,14 @@
 // in kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value BLOB) WITHOUT ROWID, read into memory at
 // open. Every set updates memory and upserts its row before returning; there is no flush and nothing
 // is saved at exit. A read of another kind answers the default (logged); a set of another kind
-// replaces the kind (logged). A store that will not open or fails its check is moved aside as
-// "settings.sqlite.corrupt-<n>" and a fresh one is made; without a usable file the store lives in memory.
+// replaces the kind (logged). NaN is not stored (logged, the old value stays). A store that will not open or
+// fails its check is moved aside as "settings.sqlite.corrupt-<n>" and a fresh one is made; without a usable
+// file the store lives in memory.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,10 +20,17 @@ class Settings {
 public:
     enum class Kind : int { Bool = 1, Int = 2, Float = 3, Double = 4, String = 5 };
 
+    static constexpr const char* kFileName = "settings.sqlite";
+
     // The store of the writable directory of Files::instance(), opened on first use.
     static Settings& instance();
     // Closes the current store; the next instance() opens the store of the (possibly new) writable dir.
     static void reset();
+    // Installs a store as the instance and answers the previous one (null: the next instance() opens
+    // the store of the writable directory). For the context and tests.
+    static std::unique_ptr<Settings> install(std::unique_ptr<Settings> next);
+    // Opens the store kept in dir ("settings.sqlite"), standalone; an empty dir gives an in-memory store.
+    static std::unique_ptr<Settings> open(const std::string& dir);
 
     virtual ~Settings() = default;
 
@@ -38,6 +47,8 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
 
     virtual bool has(const std::string& key) = 0;
+    // The kind a key is stored with, or nothing when absent.
+    virtual std::optional<Kind> kindOf(const std::string& key) { return std::nullopt; }
     // True when the store lives in memory only (no usable file).
     virtual bool isInMemory() const = 0;
 };
