@@ -1,0 +1,26 @@
+# Settings of the build that the core reads as constants (Classes/app/sdk/BuildSettings.h.in).
+set(ORV_SERVER_URL "https://game.orbvolley.example" CACHE STRING
+  "Game server base URL (league, leaderboard, redeem codes), without a trailing slash")
+set(ORV_STATS_URL "https://stats.orbvolley.example/api/Dot/" CACHE STRING
+  "Statistics server base URL, ending in /api/Dot/")
+set(ORV_APP_PACKAGE "com.orbvolley.bubble" CACHE STRING "The app's package id (its store page)")
+
+foreach(setting ORV_SERVER_URL ORV_STATS_URL ORV_APP_PACKAGE)
+  if("${${setting}}" MATCHES "[\"\\\\]|[\r\n]")
+    message(FATAL_ERROR "${setting} may not contain quotes, backslashes or line breaks")
+  endif()
+endforeach()
+if(ORV_SERVER_URL MATCHES "/$")
+  message(FATAL_ERROR "ORV_SERVER_URL must not end in a slash")
+endif()
+if(NOT ORV_STATS_URL MATCHES "/api/Dot/$")
+  message(FATAL_ERROR "ORV_STATS_URL must end in /api/Dot/")
+endif()
+
+# orv_write_build_settings(<target>): writes app/sdk/BuildSettings.h below the build tree and adds it
+# to the target's include path.
+function(orv_write_build_settings target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/app/sdk/BuildSettings.h.in ${dir}/app/sdk/BuildSettings.h @ONLY)
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
