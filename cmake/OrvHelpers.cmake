@@ -79,11 +79,13 @@ function(orv_add_fuzzer name)
   endif()
   target_link_libraries(${name} PRIVATE orv_build_flags ${ARG_LIBS})
   if(ARG_SEEDS_COMMAND)
+    # Only the program is a dependency; the words after it are its arguments.
+    list(GET ARG_SEEDS_COMMAND 0 seeds_program)
     add_custom_command(OUTPUT ${seeds}/.stamp
       COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
       COMMAND ${ARG_SEEDS_COMMAND} ${seeds}
       COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.stamp
-      DEPENDS ${ARG_SEEDS_COMMAND}
+      DEPENDS ${seeds_program}
       COMMENT "Writing seeds for ${name}")
   else()
     add_custom_command(OUTPUT ${seeds}/.stamp

@@ -21,6 +21,10 @@ struct KillPoint {
     std::string line;  // the announcement after which the child is killed
 };
 
+void PrintTo(const KillPoint& point, std::ostream* os) {
+    *os << point.name;
+}
+
 class SettingsCrashTest : public ::testing::TestWithParam<KillPoint> {};
 
 TEST_P(SettingsCrashTest, AnnouncedSetsSurviveAKill) {

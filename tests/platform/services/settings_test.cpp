@@ -294,6 +294,10 @@ struct Damage {
     std::function<void(const std::string& path)> apply;
 };
 
+void PrintTo(const Damage& damage, std::ostream* os) {
+    *os << damage.name;
+}
+
 class DamagedStoreTest : public SettingsTest, public ::testing::WithParamInterface<Damage> {};
 
 // A valid store with a few values, closed again.
