@@ -71,6 +71,7 @@ std::unique_ptr<Child> spawnChild(const std::string& program, const std::vector<
     owned.push_back(program);
     owned.insert(owned.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(owned.size() + 1);
     for (std::string& a : owned)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -213,7 +213,9 @@ std::string Files::resolve(const std::string& name) const {
     if (parts.empty()) return {};
     const std::string relative = joinComponents(parts);
     for (const std::string& root : searchPaths_) {
-        std::string candidate = root == "/" ? "/" + relative : root + "/" + relative;
+        std::string candidate = root;
+        if (root != "/") candidate += '/';
+        candidate += relative;
         if (isRegularFile(candidate)) return candidate;
     }
     return {};
@@ -235,7 +237,7 @@ void Files::addSearchPath(const std::string& path, bool front) {
     }
 }
 
-void Files::setSearchPaths(std::vector<std::string> paths) {
+void Files::setSearchPaths(std::vector<std::string> paths) {  // NOLINT(performance-unnecessary-value-param)
     searchPaths_.clear();
     for (const std::string& p : paths)
         addSearchPath(p, false);
