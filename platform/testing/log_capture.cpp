@@ -4,29 +4,40 @@
 
 namespace engine::test {
 
-LogCapture::LogCapture(bool echo) : echo_(echo) {
-    previous_ = log::setSink([this](const log::Record& record) {
+LogCapture::LogCapture(bool echo) : state_(std::make_shared<State>()) {
+    state_->echo = echo;
+    std::shared_ptr<State> state = state_;
+    log::Sink previous = log::setSink([state](const log::Record& record) {
+        log::Sink forward;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            records_.push_back(record);
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->records.push_back(record);
+            if (state->echo) forward = state->previous;
         }
-        if (echo_ && previous_) previous_(record);
+        if (forward) forward(record);
     });
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->previous = std::move(previous);
 }
 
 LogCapture::~LogCapture() {
-    log::setSink(std::move(previous_));
+    log::Sink previous;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        previous = state_->previous;
+    }
+    log::setSink(std::move(previous));
 }
 
 std::vector<log::Record> LogCapture::records() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return records_;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->records;
 }
 
 std::vector<std::string> LogCapture::lines(const std::string& tag) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(state_->mutex);
     std::vector<std::string> out;
-    for (const log::Record& r : records_) {
+    for (const log::Record& r : state_->records) {
         if (tag.empty() || r.tag == tag) out.push_back(r.text);
     }
     return out;
@@ -53,8 +64,8 @@ bool LogCapture::expectLine(const std::string& exact, const std::string& tag) co
 }
 
 void LogCapture::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    records_.clear();
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->records.clear();
 }
 
 }  // namespace engine::test

@@ -8,6 +8,7 @@
 // The sink installed before is put back when the capture ends. Safe against logging threads.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,10 +35,14 @@ public:
     void clear();
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<log::Record> records_;
-    log::Sink previous_;
-    bool echo_;
+    // Shared with the sink, which a logging thread may still be running when the capture ends.
+    struct State {
+        std::mutex mutex;
+        std::vector<log::Record> records;
+        log::Sink previous;
+        bool echo = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace engine::test
