@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -30,6 +31,20 @@ public:
 
 private:
     int count_ = 1;
+    bool dying_ = false;  // set once the count reached 0; retain/release pairs in destructors are inert
+};
+
+// A token an object owns for its whole life. Weak references to it tell whether the owner still
+// exists, also from other threads (MainQueue::postFor). Nodes own one; any class may embed one.
+class AliveToken {
+public:
+    AliveToken() : token_(std::make_shared<char>(0)) {}
+    AliveToken(const AliveToken&) : AliveToken() {}  // a copy is a different owner
+    AliveToken& operator=(const AliveToken&) { return *this; }
+    std::weak_ptr<void> weak() const { return token_; }
+
+private:
+    std::shared_ptr<void> token_;
 };
 
 // An intrusive pointer: retains what it holds.
@@ -79,10 +94,16 @@ private:
 // code and drains it when it ends.
 class ReleasePool {
 public:
+    // The top of the stack: where autorelease() puts objects.
     static ReleasePool& current();
+    // The bottom pool, drained by the frame loop.
+    static ReleasePool& frame();
     void add(Counted* object);
+    // Releases everything queued, including objects queued by destructors during the drain.
     void drain();
     size_t size() const { return objects_.size(); }
+    // Whether the object is queued here (a debug aid; linear).
+    bool contains(const Counted* object) const;
 
     class Scope {
     public:

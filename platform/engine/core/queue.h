@@ -17,6 +17,13 @@ public:
     void post(std::function<void()> fn);
     // Runs fn only while the token is alive (nodes hand out weak references to their alive token).
     void postFor(std::weak_ptr<void> token, std::function<void()> fn);
+    // Runs fn only while `owner` (a node, or anything with aliveToken()) still exists. The token is
+    // taken here, so from another thread pass the token itself, taken on the main thread.
+    template <class Owner>
+        requires requires(const Owner* o) { o->aliveToken(); }
+    void postFor(const Owner* owner, std::function<void()> fn) {
+        if (owner) postFor(std::weak_ptr<void>(owner->aliveToken()), std::move(fn));
+    }
 
     // Runs the functions posted before this call, in order. Answers how many ran.
     size_t drain();
