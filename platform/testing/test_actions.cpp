@@ -4,7 +4,8 @@
 
 namespace engine::test {
 
-ProbeAction* ProbeAction::create(double seconds, std::function<void(float)> onUpdate, std::function<void()> onStop) {
+ProbeAction* ProbeAction::create(double seconds, std::function<void(float)> onUpdate,
+                                 std::function<void()> onStop) {
     return engine::create<ProbeAction>(seconds, std::move(onUpdate), std::move(onStop));
 }
 

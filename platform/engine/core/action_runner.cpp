@@ -156,7 +156,8 @@ size_t ActionRunner::count(const Node* target, int tag) const {
     Entry* entry = find(target);
     if (!entry) return 0;
     size_t n = 0;
-    for (const Slot& s : entry->slots) n += (s.action && s.action->tag() == tag) ? 1 : 0;
+    for (const Slot& s : entry->slots)
+        n += (s.action && s.action->tag() == tag) ? 1 : 0;
     return n;
 }
 
@@ -208,9 +209,11 @@ void ActionRunner::compact() {
     for (auto& entry : order_) {
         if (entry->dead) continue;
         auto& slots = entry->slots;
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }), slots.end());
+        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
+                    slots.end());
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [](const auto& e) { return e->dead; }), order_.end());
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [](const auto& e) { return e->dead; }),
+                 order_.end());
 }
 
 void ActionRunner::clear() {
@@ -236,7 +239,8 @@ void ActionRunner::clear() {
 
 size_t ActionRunner::totalCount() const {
     size_t n = 0;
-    for (const auto& entry : order_) n += entry->dead ? 0 : entry->live;
+    for (const auto& entry : order_)
+        n += entry->dead ? 0 : entry->live;
     return n;
 }
 
@@ -244,7 +248,8 @@ size_t ActionRunner::activeFiniteCount() const {
     size_t n = 0;
     for (const auto& entry : order_) {
         if (entry->dead || entry->paused) continue;
-        for (const Slot& s : entry->slots) n += (s.action && s.action->isFinite()) ? 1 : 0;
+        for (const Slot& s : entry->slots)
+            n += (s.action && s.action->isFinite()) ? 1 : 0;
     }
     return n;
 }
@@ -256,9 +261,9 @@ std::vector<std::string> ActionRunner::describeActiveFinite() const {
         for (const Slot& s : entry->slots) {
             if (!s.action || !s.action->isFinite()) continue;
             char buf[200];
-            std::snprintf(buf, sizeof buf, "action (tag %d, %.3f of %.3f s) on node '%s' (tag %d)", s.action->tag(),
-                          s.action->elapsed(), s.action->duration(), entry->target->name().c_str(),
-                          entry->target->tag());
+            std::snprintf(buf, sizeof buf, "action (tag %d, %.3f of %.3f s) on node '%s' (tag %d)",
+                          s.action->tag(), s.action->elapsed(), s.action->duration(),
+                          entry->target->name().c_str(), entry->target->tag());
             lines.emplace_back(buf);
         }
     }

@@ -81,7 +81,8 @@ void ReleasePool::drain() {
     while (!objects_.empty()) {
         std::vector<Counted*> batch;
         batch.swap(objects_);
-        for (Counted* object : batch) object->release();
+        for (Counted* object : batch)
+            object->release();
     }
 }
 

@@ -25,14 +25,16 @@ struct Blend {
     uint32_t dst = 0x303;  // GL_ONE_MINUS_SRC_ALPHA
 
     static constexpr Blend premultiplied() { return {1, 0x303}; }
-    static constexpr Blend additive() { return {0x302, 1}; }                  // GL_SRC_ALPHA, GL_ONE
-    static constexpr Blend nonPremultiplied() { return {0x302, 0x303}; }      // GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA
-    static constexpr Blend disabled() { return {1, 0}; }                      // GL_ONE, GL_ZERO
+    static constexpr Blend additive() { return {0x302, 1}; }  // GL_SRC_ALPHA, GL_ONE
+    static constexpr Blend nonPremultiplied() {
+        return {0x302, 0x303};
+    }                                                     // GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA
+    static constexpr Blend disabled() { return {1, 0}; }  // GL_ONE, GL_ZERO
     constexpr bool operator==(const Blend&) const = default;
 };
 
 struct DrawCommand {
-    std::string_view kind;  // a literal: "color", "sprite", "label", "quads", "overlay", ...
+    std::string_view kind;       // a literal: "color", "sprite", "label", "quads", "overlay", ...
     const Node* node = nullptr;  // identity only; not held
     std::string name;            // the node's name when recorded
     Mat4 transform;              // world transform

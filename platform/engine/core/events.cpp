@@ -18,9 +18,11 @@ void warn(const char* fmt, const Args&... args) {
 void numberInVisitOrder(const Node* node, std::unordered_map<const Node*, size_t>& order, size_t& next) {
     const auto& children = node->children();
     size_t i = 0;
-    for (; i < children.size() && children[i]->z() < 0; ++i) numberInVisitOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->z() < 0; ++i)
+        numberInVisitOrder(children[i], order, next);
     order[node] = next++;
-    for (; i < children.size(); ++i) numberInVisitOrder(children[i], order, next);
+    for (; i < children.size(); ++i)
+        numberInVisitOrder(children[i], order, next);
 }
 
 }  // namespace
@@ -142,7 +144,8 @@ void Events::unregister(std::vector<Ptr<Listener>>::iterator it) {
 
 void Events::remove(Listener* listener) {
     if (!listener || !listener->registered_) return;
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& p) { return p.get() == listener; });
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [&](const auto& p) { return p.get() == listener; });
     if (it == listeners_.end()) return;
     Ptr<Listener> hold = *it;
     unregister(it);
@@ -152,7 +155,8 @@ void Events::remove(Listener* listener) {
 void Events::removeAllFor(const Node* node, bool recursive) {
     if (!node) return;
     if (recursive) {
-        for (const Node* child : node->children()) removeAllFor(child, true);
+        for (const Node* child : node->children())
+            removeAllFor(child, true);
     }
     if (boundCount_.find(node) == boundCount_.end()) return;
     std::vector<Ptr<Listener>> removed;
@@ -184,7 +188,8 @@ void Events::removeNamed(const std::string& name) {
 void Events::clear() {
     auto all = std::move(listeners_);
     listeners_.clear();
-    for (auto it = all.begin(); it != all.end(); ++it) unregister(it);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        unregister(it);
     boundCount_.clear();
 }
 
@@ -223,7 +228,8 @@ std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::strin
         if (roots.empty()) {
             for (Listener* l : bound) {
                 Node* top = l->node_;
-                while (top->parent()) top = top->parent();
+                while (top->parent())
+                    top = top->parent();
                 if (std::find(roots.begin(), roots.end(), top) == roots.end()) roots.push_back(top);
             }
         }
@@ -243,9 +249,12 @@ std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::strin
     }
     std::vector<Ptr<Listener>> out;
     out.reserve(negative.size() + bound.size() + positive.size());
-    for (auto* l : negative) out.emplace_back(l);
-    for (auto* l : bound) out.emplace_back(l);
-    for (auto* l : positive) out.emplace_back(l);
+    for (auto* l : negative)
+        out.emplace_back(l);
+    for (auto* l : bound)
+        out.emplace_back(l);
+    for (auto* l : positive)
+        out.emplace_back(l);
     return out;
 }
 
@@ -283,7 +292,8 @@ void Events::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touche
         // A new touch with a reused id starts with no claimant.
         for (auto& p : oneByOne) {
             auto& claimed = static_cast<TouchListener*>(p.get())->claimed_;
-            for (Touch* t : touches) claimed.erase(std::remove(claimed.begin(), claimed.end(), t->id()), claimed.end());
+            for (Touch* t : touches)
+                claimed.erase(std::remove(claimed.begin(), claimed.end(), t->id()), claimed.end());
         }
     }
     for (Touch* touch : touches) {
@@ -306,7 +316,7 @@ void Events::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touche
                 }
                 if (skip(l)) continue;
                 event.currentTarget_ = l->node_;
-                auto& fn = phase == TouchPhase::Moved ? l->onMoved
+                auto& fn = phase == TouchPhase::Moved   ? l->onMoved
                            : phase == TouchPhase::Ended ? l->onEnded
                                                         : l->onCancelled;
                 if (fn) fn(touch, &event);

@@ -237,7 +237,7 @@ private:
     bool registerListener(Listener* listener, Node* node, int priority);
     void unregister(std::vector<Ptr<Listener>>::iterator it);
 
-    std::vector<Ptr<Listener>> listeners_;  // registration order
+    std::vector<Ptr<Listener>> listeners_;             // registration order
     std::unordered_map<const Node*, int> boundCount_;  // listeners per node, for fast node cleanup
     std::function<std::vector<Node*>()> roots_;
     uint64_t nextOrder_ = 1;

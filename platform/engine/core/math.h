@@ -85,7 +85,9 @@ struct Rect {
     constexpr float midX() const { return origin.x + size.width / 2; }
     constexpr float midY() const { return origin.y + size.height / 2; }
     // Edges included.
-    constexpr bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     constexpr bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
@@ -159,7 +161,8 @@ struct Mat4 {
         for (int c = 0; c < 4; ++c) {
             for (int row = 0; row < 4; ++row) {
                 double s = 0;
-                for (int k = 0; k < 4; ++k) s += double(at(row, k)) * double(o.at(k, c));
+                for (int k = 0; k < 4; ++k)
+                    s += double(at(row, k)) * double(o.at(k, c));
                 r.at(row, c) = static_cast<float>(s);
             }
         }
@@ -186,14 +189,13 @@ struct Mat4 {
     // The general inverse (in double precision); a singular matrix gives the identity.
     Mat4 inverse() const;
 
-    bool operator==(const Mat4& o) const {
-        return std::equal(std::begin(m), std::end(m), std::begin(o.m));
-    }
+    bool operator==(const Mat4& o) const { return std::equal(std::begin(m), std::end(m), std::begin(o.m)); }
 };
 
 inline Mat4 Mat4::inverse() const {
     double a[16];
-    for (int i = 0; i < 16; ++i) a[i] = m[i];
+    for (int i = 0; i < 16; ++i)
+        a[i] = m[i];
     double inv[16];
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
              a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
@@ -230,7 +232,8 @@ inline Mat4 Mat4::inverse() const {
     double det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (det == 0 || !std::isfinite(det)) return Mat4{};
     Mat4 r;
-    for (int i = 0; i < 16; ++i) r.m[i] = static_cast<float>(inv[i] / det);
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = static_cast<float>(inv[i] / det);
     return r;
 }
 

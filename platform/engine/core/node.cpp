@@ -77,7 +77,8 @@ Node::~Node() {
     if (ActionRunner* runner = ActionRunner::current()) runner->dropAllFor(this);
     if (Scheduler* scheduler = Scheduler::current()) scheduler->unscheduleAll(this);
     if (Events* events = Events::current()) events->removeAllFor(this);
-    for (auto& c : components_) c->owner_ = nullptr;
+    for (auto& c : components_)
+        c->owner_ = nullptr;
 }
 
 // --- Tree ---
@@ -442,7 +443,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::cascadeOpacityToChildren() {
     const uint8_t passed = cascadeOpacity_ ? displayedOpacity_ : 255;
-    for (Node* child : children_) child->updateDisplayedOpacity(passed);
+    for (Node* child : children_)
+        child->updateDisplayedOpacity(passed);
 }
 
 void Node::setCascadeOpacityEnabled(bool on) {
@@ -466,7 +468,8 @@ void Node::updateDisplayedColor(Color3B parentColor) {
 
 void Node::cascadeColorToChildren() {
     const Color3B passed = cascadeColor_ ? displayedColor_ : Color3B::white();
-    for (Node* child : children_) child->updateDisplayedColor(passed);
+    for (Node* child : children_)
+        child->updateDisplayedColor(passed);
 }
 
 void Node::setCascadeColorEnabled(bool on) {
@@ -480,7 +483,8 @@ void Node::setCascadeColorEnabled(bool on) {
 void Node::onStageEnter() {
     running_ = true;
     resume();
-    for (auto& c : std::vector<Ptr<Component>>(components_.begin(), components_.end())) c->onEnter();
+    for (auto& c : std::vector<Ptr<Component>>(components_.begin(), components_.end()))
+        c->onEnter();
     for (auto& child : childSnapshot()) {
         if (child->parent_ == this && !child->running_) child->onStageEnter();
     }
@@ -507,7 +511,8 @@ void Node::onStageExit() {
     pause();
     running_ = false;
     enterDone_ = false;
-    for (auto& c : std::vector<Ptr<Component>>(components_.begin(), components_.end())) c->onExit();
+    for (auto& c : std::vector<Ptr<Component>>(components_.begin(), components_.end()))
+        c->onExit();
 }
 
 void Node::cleanup() {
@@ -515,7 +520,8 @@ void Node::cleanup() {
     unscheduleAll();
     if (Events* events = Events::current()) events->removeAllFor(this);
     removeAllComponents();
-    for (auto& child : childSnapshot()) child->cleanup();
+    for (auto& child : childSnapshot())
+        child->cleanup();
 }
 
 void Node::pause() {
@@ -547,7 +553,8 @@ ActionRunner* runner(const char* what) {
 
 void Node::startUpdates(int priority) {
     if (Scheduler* s = scheduler("startUpdates")) {
-        s->startUpdates(this, priority, [this](float dt) { update(dt); }, pausedForScheduling());
+        s->startUpdates(
+            this, priority, [this](float dt) { update(dt); }, pausedForScheduling());
     }
 }
 
@@ -568,7 +575,8 @@ void Node::update(float dt) {
 }
 
 void Node::schedule(const std::string& key, Scheduler::Fn fn, TimerSpec spec) {
-    if (Scheduler* s = scheduler("schedule")) s->schedule(this, key, std::move(fn), spec, pausedForScheduling());
+    if (Scheduler* s = scheduler("schedule"))
+        s->schedule(this, key, std::move(fn), spec, pausedForScheduling());
 }
 
 void Node::schedule(const std::string& key, Scheduler::Fn fn, double interval, int runs, double delay) {
@@ -688,7 +696,8 @@ Component* Node::component(const std::string& name) const {
 }
 
 void Node::removeAllComponents() {
-    while (!components_.empty()) removeComponent(components_.back().get());
+    while (!components_.empty())
+        removeComponent(components_.back().get());
 }
 
 // --- Drawing ---

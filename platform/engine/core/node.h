@@ -195,7 +195,8 @@ public:
     // By default updates the enabled components.
     virtual void update(float dt);
     void schedule(const std::string& key, Scheduler::Fn fn, TimerSpec spec = {});
-    void schedule(const std::string& key, Scheduler::Fn fn, double interval, int runs = kForever, double delay = 0);
+    void schedule(const std::string& key, Scheduler::Fn fn, double interval, int runs = kForever,
+                  double delay = 0);
     void scheduleOnce(const std::string& key, Scheduler::Fn fn, double delay);
     void unschedule(const std::string& key);
     // Timers and the update.

@@ -20,7 +20,7 @@ public:
     // Runs fn only while `owner` (a node, or anything with aliveToken()) still exists. The token is
     // taken here, so from another thread pass the token itself, taken on the main thread.
     template <class Owner>
-        requires requires(const Owner* o) { o->aliveToken(); }
+    requires requires(const Owner* o) { o->aliveToken(); }
     void postFor(const Owner* owner, std::function<void()> fn) {
         if (owner) postFor(std::weak_ptr<void>(owner->aliveToken()), std::move(fn));
     }

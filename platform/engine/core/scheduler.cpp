@@ -206,7 +206,8 @@ void Scheduler::unschedule(TargetRef target, const std::string& key) {
 bool Scheduler::isScheduled(TargetRef target, const std::string& key) const {
     const TargetInfo* owner = find(target.id);
     if (!owner) return false;
-    return std::any_of(owner->timers.begin(), owner->timers.end(), [&](const Timer* t) { return t->key == key; });
+    return std::any_of(owner->timers.begin(), owner->timers.end(),
+                       [&](const Timer* t) { return t->key == key; });
 }
 
 void Scheduler::unscheduleAll(TargetRef target) {
@@ -261,8 +262,9 @@ bool Scheduler::isPaused(TargetRef target) const {
 
 void Scheduler::compactUpdates() {
     if (deadUpdates_) {
-        updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->dead; }),
-                       updates_.end());
+        updates_.erase(
+            std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->dead; }),
+            updates_.end());
         deadUpdates_ = false;
     }
     if (!inUpdates_ && !addedDuringPass_.empty()) {
@@ -333,14 +335,17 @@ void Scheduler::runTimers(double dt) {
 
 size_t Scheduler::updateCount() const {
     size_t n = 0;
-    for (const auto& u : updates_) n += u->dead ? 0 : 1;
-    for (const auto& u : addedDuringPass_) n += u->dead ? 0 : 1;
+    for (const auto& u : updates_)
+        n += u->dead ? 0 : 1;
+    for (const auto& u : addedDuringPass_)
+        n += u->dead ? 0 : 1;
     return n;
 }
 
 size_t Scheduler::timerCount() const {
     size_t n = 0;
-    for (const auto& t : timers_) n += t->dead ? 0 : 1;
+    for (const auto& t : timers_)
+        n += t->dead ? 0 : 1;
     return n;
 }
 
