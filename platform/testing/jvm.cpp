@@ -139,6 +139,7 @@ bool Jvm::start() {
         "-Djava.awt.headless=true",
     };
     std::vector<JavaVMOption> options;
+    options.reserve(texts.size() + 1);
     for (auto& t : texts)
         options.push_back(JavaVMOption{t.data(), nullptr});
     options.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)});
