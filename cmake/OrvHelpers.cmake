@@ -79,13 +79,18 @@ function(orv_add_fuzzer name)
   endif()
   target_link_libraries(${name} PRIVATE orv_build_flags ${ARG_LIBS})
   if(ARG_SEEDS_COMMAND)
-    # Only the program is a dependency; the words after it are its arguments.
-    list(GET ARG_SEEDS_COMMAND 0 seeds_program)
+    # The program and any existing files among its arguments; other arguments are options.
+    list(GET ARG_SEEDS_COMMAND 0 seeds_depends)
+    foreach(arg IN LISTS ARG_SEEDS_COMMAND)
+      if(IS_ABSOLUTE "${arg}" AND EXISTS "${arg}" AND NOT IS_DIRECTORY "${arg}")
+        list(APPEND seeds_depends ${arg})
+      endif()
+    endforeach()
     add_custom_command(OUTPUT ${seeds}/.stamp
       COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
       COMMAND ${ARG_SEEDS_COMMAND} ${seeds}
       COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.stamp
-      DEPENDS ${seeds_program}
+      DEPENDS ${seeds_depends}
       COMMENT "Writing seeds for ${name}")
   else()
     add_custom_command(OUTPUT ${seeds}/.stamp

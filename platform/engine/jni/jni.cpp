@@ -15,10 +15,10 @@ using engine::log::Level;
 
 std::atomic<JavaVM*> g_vm{nullptr};
 
-// The class loader captured at load and its loadClass method. Written once, before g_vm is published,
-// and never replaced, so any thread that sees the VM may read them.
-jobject g_loader = nullptr;
-jmethodID g_loadClass = nullptr;
+// The class loader captured at load (a global reference) and its loadClass method. Written once,
+// before g_vm is published, and never replaced.
+std::atomic<jobject> g_loader{nullptr};
+std::atomic<jmethodID> g_loadClass{nullptr};
 
 std::atomic<bool> g_warnedNoVm{false};
 
@@ -103,8 +103,8 @@ void captureLoader(JNIEnv* env) {
         clearException(env);
         return;
     }
-    g_loader = global;
-    g_loadClass = loadClass;
+    g_loadClass.store(loadClass, std::memory_order_release);
+    g_loader.store(global, std::memory_order_release);
 }
 
 // A parameter or result kind read from a signature: the letters of jni.h's detail::argKind, 'S' for
@@ -206,15 +206,17 @@ void GlobalRef::reset() {
 
 LocalRef<jclass> findClass(JNIEnv* env, const char* name) {
     if (!env || !name) return {};
-    if (g_loader && g_loadClass) {
+    jobject loader = g_loader.load(std::memory_order_acquire);
+    jmethodID loadClass = g_loadClass.load(std::memory_order_acquire);
+    if (loader && loadClass) {
         std::string dotted(name);
         for (char& c : dotted) {
             if (c == '/') c = '.';
         }
         LocalRef<jstring> javaName = toJava(env, dotted);
         if (!javaName) return {};
-        LocalRef<jclass> cls(
-            env, static_cast<jclass>(env->CallObjectMethod(g_loader, g_loadClass, javaName.get())));
+        LocalRef<jclass> cls(env,
+                             static_cast<jclass>(env->CallObjectMethod(loader, loadClass, javaName.get())));
         if (env->ExceptionCheck()) {
             const std::string thrown = takeException(env);
             log::tagged("engine", Level::Debug, "jni: class %s not found (%s)", name, thrown.c_str());

@@ -1,0 +1,36 @@
+#include "app/SdkCalls.h"
+
+#include "app/sdk/VelmSDK.h"
+
+namespace sdk {
+
+namespace {
+std::unique_ptr<Calls>& slot() {
+    static std::unique_ptr<Calls> current;
+    return current;
+}
+}  // namespace
+
+std::string Calls::getRemoteConfigString(const char* key, const char* fallback) {
+    return VelmSDK::getRemoteConfigString(key, fallback);
+}
+void Calls::trackEvent(const char* name, const char* data) {
+    VelmSDK::trackEvent(name, data);
+}
+void Calls::setUserProperty(const char* name, const char* value) {
+    VelmSDK::setUserProperty(name, value);
+}
+
+Calls& calls() {
+    std::unique_ptr<Calls>& current = slot();
+    if (!current) current = std::make_unique<Calls>();
+    return *current;
+}
+
+std::unique_ptr<Calls> setCalls(std::unique_ptr<Calls> next) {
+    std::unique_ptr<Calls> previous = std::move(slot());
+    slot() = std::move(next);
+    return previous;
+}
+
+}  // namespace sdk

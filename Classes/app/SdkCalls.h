@@ -1,0 +1,26 @@
+// SdkCalls: the one place where the app shell's configuration and analytics code reaches the
+// platform SDK. By default every call goes to the platform bridge; the host program and tests can
+// install their own answers (a scripted remote-configuration service, a recorder of events).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace sdk {
+
+class Calls {
+public:
+    virtual ~Calls() = default;
+    // The remote-configuration text of a key; `fallback` when the service has no text for it.
+    virtual std::string getRemoteConfigString(const char* key, const char* fallback);
+    // An analytics event with its "key,value,..." parameter text.
+    virtual void trackEvent(const char* name, const char* data);
+    // One analytics user property.
+    virtual void setUserProperty(const char* name, const char* value);
+};
+
+Calls& calls();
+// Replaces the calls; null restores the platform bridge. Answers the previous instance.
+std::unique_ptr<Calls> setCalls(std::unique_ptr<Calls> next);
+
+}  // namespace sdk

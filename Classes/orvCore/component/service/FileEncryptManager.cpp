@@ -1,0 +1,151 @@
+#include "orvCore/component/service/FileEncryptManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/services/files.h"
+#include "engine/services/log.h"
+#include "orvCore/component/service/FileUtilsExtendAndroid.h"
+
+namespace cc {
+
+namespace {
+
+// Reads the companion's fields front to back; every read checks the bytes left.
+class CompanionReader {
+public:
+    explicit CompanionReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+    bool readJInt16(int16_t& out) {
+        if (left() < 2) return false;
+        out = static_cast<int16_t>((bytes_[pos_] << 8) | bytes_[pos_ + 1]);
+        pos_ += 2;
+        return true;
+    }
+    bool readInt8(int8_t& out) {
+        if (left() < 1) return false;
+        out = static_cast<int8_t>(bytes_[pos_++]);
+        return true;
+    }
+    // The masked text: length, one skipped byte, the mask byte, then the masked bytes.
+    bool readEncryptString(std::string& out) {
+        int16_t length = 0;
+        if (!readJInt16(length) || length < 0 || left() < 2) return false;
+        const uint8_t mask = bytes_[pos_ + 1];
+        pos_ += 2;
+        if (left() < static_cast<size_t>(length)) return false;
+        out.resize(static_cast<size_t>(length));
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<char>(bytes_[pos_ + i] ^ mask);
+        pos_ += out.size();
+        return true;
+    }
+
+private:
+    size_t left() const { return bytes_.size() - pos_; }
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+void FileEncryptManager::active() {
+    if (active_) return;
+    active_ = true;             // never a second attempt, whatever happens below
+    engine::Files::instance();  // the engine's default instance exists before it is replaced
+    if (!engine::Files::replace(std::make_unique<FileUtilsExtendAndroid>())) {
+        engine::log::warn("FileEncryptManager: the file-access hook could not be installed");
+    }
+}
+
+std::optional<CompanionRecord> FileEncryptManager::parseCompanion(const std::vector<uint8_t>& bytes) {
+    CompanionReader reader(bytes);
+    CompanionRecord record;
+    if (!reader.readJInt16(record.maskValue) || !reader.readInt8(record.maskLength) ||
+        !reader.readEncryptString(record.piece1) || !reader.readEncryptString(record.piece2)) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+bool FileEncryptManager::isSafePieceName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileEncryptManager::getUnencryptString(const std::string& companionPath) {
+    const std::optional<std::vector<uint8_t>> bytes = assemble(companionPath);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+std::vector<uint8_t> FileEncryptManager::getUnencryptData(const std::string& companionPath) {
+    std::optional<std::vector<uint8_t>> bytes = assemble(companionPath);
+    return bytes ? std::move(*bytes) : std::vector<uint8_t>();
+}
+
+std::optional<std::vector<uint8_t>> FileEncryptManager::assemble(const std::string& companionPath) {
+    engine::Files& files = engine::Files::instance();
+    const std::string resolved = files.fullPath(companionPath);
+    if (resolved.empty()) {
+        engine::log::warn("FileEncryptManager: companion %s not found", companionPath.c_str());
+        return std::nullopt;
+    }
+    if (std::find(chain_.begin(), chain_.end(), resolved) != chain_.end()) {
+        engine::log::warn("FileEncryptManager: companion %s refers back to itself", companionPath.c_str());
+        return std::nullopt;
+    }
+    if (static_cast<int>(chain_.size()) >= kMaxNesting) {
+        engine::log::warn("FileEncryptManager: companion %s nests deeper than %d", companionPath.c_str(),
+                          kMaxNesting);
+        return std::nullopt;
+    }
+
+    // The companion itself is read plainly: the engine's read, not the hook's.
+    const std::optional<CompanionRecord> record =
+        parseCompanion(files.engine::Files::readBytes(companionPath));
+    if (!record) {
+        engine::log::warn("FileEncryptManager: companion %s is malformed", companionPath.c_str());
+        return std::nullopt;
+    }
+    for (const std::string* piece : {&record->piece1, &record->piece2}) {
+        if (!isSafePieceName(*piece)) {
+            engine::log::warn("FileEncryptManager: companion %s names an unsafe piece",
+                              companionPath.c_str());
+            return std::nullopt;
+        }
+    }
+
+    chain_.push_back(resolved);
+    std::optional<std::vector<uint8_t>> first = readPiece(record->piece1);
+    std::optional<std::vector<uint8_t>> second = first ? readPiece(record->piece2) : std::nullopt;
+    chain_.pop_back();
+    if (!first || !second) return std::nullopt;
+
+    const size_t masked =
+        std::min(record->maskLength > 0 ? static_cast<size_t>(record->maskLength) : 0, first->size());
+    const uint8_t mask = static_cast<uint8_t>(record->maskValue & 0xFF);
+    for (size_t i = 0; i < masked; ++i)
+        (*first)[i] ^= mask;
+    first->insert(first->end(), second->begin(), second->end());
+    return first;
+}
+
+std::optional<std::vector<uint8_t>> FileEncryptManager::readPiece(const std::string& name) {
+    engine::Files& files = engine::Files::instance();
+    const std::string companion = name + kCompanionSuffix;
+    if (files.exists(companion)) return assemble(companion);
+    if (!files.exists(name)) {
+        engine::log::warn("FileEncryptManager: piece %s is missing", name.c_str());
+        return std::nullopt;
+    }
+    return files.engine::Files::readBytes(name);
+}
+
+}  // namespace cc

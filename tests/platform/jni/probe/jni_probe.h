@@ -1,0 +1,17 @@
+// The probe library's side of the JNI tests: the values its native post() delivered on the main thread.
+#pragma once
+
+#include <thread>
+#include <vector>
+
+namespace jni_probe {
+
+struct Delivery {
+    int value;
+    std::thread::id thread;
+};
+
+// Values posted by orv.probe.JniProbe.post, in the order the main queue ran them.
+std::vector<Delivery>& delivered();
+
+}  // namespace jni_probe
