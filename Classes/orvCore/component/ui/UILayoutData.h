@@ -31,7 +31,9 @@ namespace cc {
 class InputStream;
 
 // An element's node in its form's tree. A form's root carries the form name and an empty father name;
-// the form's own element (element 0) has no node of its own.
+// the form's own element (element 0) has no node of its own. Every node has one father, so a walk from
+// the root never loops; but a malformed file can chain thousands of elements, so code that walks a
+// whole tree should not rely on deep recursion.
 struct BlockTreeData {
     std::string name;
     std::string fatherName;
