@@ -33,7 +33,7 @@ void Child::finish(Node* target) {
         // A callback inside the child may have stopped the composite, which abandons this child.
         if (finished_ && !dirtyAfterFinish_) return;
         // Or taken the node off the stage: the child finishes in a later step.
-        if (stepHalted(*action_)) return;
+        if (stepNodeLeft()) return;
         atEnd_ = true;
     }
     // A catalogue child that was moved back after it finished runs its end hook again (blink

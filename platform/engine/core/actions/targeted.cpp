@@ -33,14 +33,15 @@ void Targeted::step(double dt) {
         return;
     }
     if (!alive()) return;
-    StepScope scope(originalTarget());
     Ptr<Node> hold(other_);
+    StepScope scope(other_);
     child_->step(dt);
 }
 
 void Targeted::progress(double t) {
     if (!alive()) return;
     Ptr<Node> hold(other_);
+    StepScope scope(other_);
     drive(child_.get(), t);
 }
 

@@ -6,24 +6,26 @@
 namespace engine::act {
 namespace {
 // Main thread only, like every action.
-Node* stepRoot = nullptr;
-bool stepRootWasRunning = false;
-int stepDepth = 0;
+Node* stepNode = nullptr;
+bool stepNodeWasRunning = false;
 }  // namespace
 
-StepScope::StepScope(Node* target) {
-    if (stepDepth++ == 0) {
-        stepRoot = target;
-        stepRootWasRunning = target && target->isRunning();
-    }
+StepScope::StepScope(Node* target) : previous_(stepNode), previousWasRunning_(stepNodeWasRunning) {
+    stepNode = target;
+    stepNodeWasRunning = target && target->isRunning();
 }
 
 StepScope::~StepScope() {
-    if (--stepDepth == 0) stepRoot = nullptr;
+    stepNode = previous_;
+    stepNodeWasRunning = previousWasRunning_;
+}
+
+bool stepNodeLeft() {
+    return stepNode && stepNodeWasRunning && !stepNode->isRunning();
 }
 
 bool stepHalted(const Action& action) {
-    return action.isStopped() || (stepRoot && stepRootWasRunning && !stepRoot->isRunning());
+    return action.isStopped() || stepNodeLeft();
 }
 
 void Timed::step(double dt) {

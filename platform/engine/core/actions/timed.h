@@ -33,20 +33,27 @@ protected:
     Node* node() const { return originalTarget(); }
 };
 
-// The outermost step of a catalogue action. A step that stops its own action, or takes its node off
-// the stage (removal with or without cleanup), ends there: composites ask stepHalted() after every
-// child. A node taken off without cleanup keeps the rest for the step after it comes back.
+// The node a step acts on. A step that stops its own action, or takes that node off the stage
+// (removal with or without cleanup), ends there: composites ask stepHalted() after every child. A
+// node taken off without cleanup keeps the rest for the step after it comes back. Scopes nest:
+// a targeted action acts on its other node inside the step of its own.
 class StepScope {
 public:
     explicit StepScope(Node* target);
     ~StepScope();
     StepScope(const StepScope&) = delete;
     StepScope& operator=(const StepScope&) = delete;
+
+private:
+    Node* previous_;
+    bool previousWasRunning_;
 };
 
-// Whether the current step of `action` must end: it was stopped, or the node of the outermost step
-// was running when the step began and is not any more.
+// Whether the current step of `action` must end: it was stopped, or the node of the innermost scope
+// was running when the scope began and is not any more.
 bool stepHalted(const Action& action);
+// The second half of that test.
+bool stepNodeLeft();
 
 // Drives any finite action to progress t: catalogue actions in double precision, others through
 // update(float).

@@ -145,7 +145,7 @@ TEST_F(Lifecycle, TargetedCanRemoveItsOwnNode) {
         sequence({targeted(other, sequence({delay(0.1), removeSelf(), mark("skipped")})), mark("done")}));
     EXPECT_EQ(runOut(runner), 6);
     EXPECT_EQ(stage()->childCount(), 1u);
-    EXPECT_EQ(trace, (Trace{"skipped@6", "done@6"}));
+    EXPECT_EQ(trace, (Trace{"done@6"}));
 }
 
 }  // namespace
