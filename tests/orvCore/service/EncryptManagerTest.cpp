@@ -1,0 +1,53 @@
+// Packed clip-animation images: the key of an image path and the image file a packed file holds.
+#include "orvCore/component/service/EncryptManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes packed(uint32_t size, int32_t kind, const Bytes& payload) {
+    Bytes out;
+    for (uint32_t v : {size, static_cast<uint32_t>(kind)}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+TEST(PackedImageKey, TheExtensionBecomesBin) {
+    EXPECT_EQ(cc::EncryptManager::packedImageKey("a/b.png"), "a/b.bin");
+    EXPECT_EQ(cc::EncryptManager::packedImageKey("vfs/hero.run.png"), "vfs/hero.run.bin");
+    EXPECT_EQ(cc::EncryptManager::packedImageKey("dir/name"), "dir/name");
+    EXPECT_EQ(cc::EncryptManager::packedImageKey("v1.2/name"), "v1.2/name");
+    EXPECT_EQ(cc::EncryptManager::packedImageKey("x.bin"), "x.bin");
+}
+
+TEST(PackedImage, CompleteFilesAndStrippedPngs) {
+    const Bytes payload{1, 2, 3, 4, 5};
+    EXPECT_EQ(cc::EncryptManager::unpackImage(packed(5, 1, payload)), payload);
+    EXPECT_EQ(cc::EncryptManager::unpackImage(packed(3, 1, payload)),
+              (Bytes{1, 2, 3}));  // the rest is ignored
+
+    const auto png = cc::EncryptManager::unpackImage(packed(5, 0, payload));
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->size(), 25u);
+    EXPECT_EQ(Bytes(png->begin(), png->begin() + 8), (Bytes{137, 80, 78, 71, 13, 10, 26, 10}));
+    EXPECT_EQ(Bytes(png->begin() + 8, png->begin() + 13), payload);
+    EXPECT_EQ(Bytes(png->end() - 12, png->end()),
+              (Bytes{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
+}
+
+TEST(PackedImage, BadFilesHoldNoImage) {
+    const Bytes payload{1, 2, 3};
+    EXPECT_FALSE(cc::EncryptManager::unpackImage({}));
+    EXPECT_FALSE(cc::EncryptManager::unpackImage({0, 0, 0, 1, 0, 0, 0}));  // truncated header
+    EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(4, 1, payload)));  // size past the data
+    EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(0xFFFFFFFF, 0, payload)));
+    EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(3, 2, payload)));
+    EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(3, -1, payload)));
+}
+
+}  // namespace
