@@ -1,8 +1,10 @@
 # Shared build settings and helpers for libraries, tests, fuzz targets and benchmarks.
 
 add_library(orv_build_flags INTERFACE)
+# Two-phase creation overloads init(args...) beside the virtual init() of nodes and scenes, so
+# hiding an overloaded virtual is the normal pattern here, not a slip (overrides say `override`).
 target_compile_options(orv_build_flags INTERFACE
-  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-overloaded-virtual
   -ffp-contract=off)
 if(ORV_WERROR)
   target_compile_options(orv_build_flags INTERFACE -Werror)
