@@ -27,12 +27,12 @@ private:
     std::vector<std::string>* trace_;
 };
 
-class Lifecycle : public EngineTest {
+class AppLifecycle : public EngineTest {
 protected:
     std::vector<std::string> trace;
 };
 
-TEST_F(Lifecycle, LaunchThenAlternatingBackgroundAndForeground) {
+TEST_F(AppLifecycle, LaunchThenAlternatingBackgroundAndForeground) {
     TracedApp app(&trace);
     Host host(context());
     EXPECT_TRUE(host.launch());
@@ -47,7 +47,7 @@ TEST_F(Lifecycle, LaunchThenAlternatingBackgroundAndForeground) {
     EXPECT_TRUE(logs().contains("already in the background", "engine"));
 }
 
-TEST_F(Lifecycle, ASecondApplicationReplacesTheFirst) {
+TEST_F(AppLifecycle, ASecondApplicationReplacesTheFirst) {
     TracedApp first(&trace);
     {
         TracedApp second(&trace);
@@ -63,7 +63,7 @@ void testInitEntry() {
     gEntryApp = std::make_unique<TracedApp>(gEntryTrace);
 }
 
-TEST_F(Lifecycle, LaunchRunsTheInitEntryWhenNoApplicationExists) {
+TEST_F(AppLifecycle, LaunchRunsTheInitEntryWhenNoApplicationExists) {
     gEntryTrace = &trace;
     setInitEntry(&testInitEntry);
     Host host(context());
@@ -73,7 +73,7 @@ TEST_F(Lifecycle, LaunchRunsTheInitEntryWhenNoApplicationExists) {
     setInitEntry(nullptr);
 }
 
-TEST_F(Lifecycle, RequestExitStopsTheLoop) {
+TEST_F(AppLifecycle, RequestExitStopsTheLoop) {
     TracedApp app(&trace);
     Host host(context());
     host.launch();
@@ -83,7 +83,7 @@ TEST_F(Lifecycle, RequestExitStopsTheLoop) {
     EXPECT_TRUE(context().loop().isStopped());
 }
 
-TEST_F(Lifecycle, FrameIntervalAndUrls) {
+TEST_F(AppLifecycle, FrameIntervalAndUrls) {
     TracedApp app(&trace);
     app.setFrameInterval(1.0 / 30);
     EXPECT_DOUBLE_EQ(context().loop().frameInterval(), 1.0 / 30);
@@ -93,7 +93,7 @@ TEST_F(Lifecycle, FrameIntervalAndUrls) {
     EXPECT_FALSE(app.openUrl("x"));
 }
 
-TEST_F(Lifecycle, LaunchWithoutAnApplicationFailsQuietly) {
+TEST_F(AppLifecycle, LaunchWithoutAnApplicationFailsQuietly) {
     Host host(context());
     EXPECT_FALSE(host.launch());
     EXPECT_TRUE(logs().contains("no application", "engine"));
