@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main command: installs what is missing, builds the host program and runs it.
-# Extra arguments go to the program; without any it plays level 1 of the sample data.
+# Extra arguments go to the program (see `orbvolley --help`); without any it runs 300 frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

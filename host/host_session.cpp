@@ -1,0 +1,49 @@
+#include "host_session.h"
+
+#include <stdlib.h>
+
+#include <vector>
+
+#ifndef ORV_SAMPLE_DATA_DIR
+#define ORV_SAMPLE_DATA_DIR ""
+#endif
+
+namespace orv::host {
+
+std::string makeFreshWritableDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orbvolley-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return ::mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+HostSession::HostSession(const HostOptions& options) {
+    resources_ = options.resources.empty() ? std::string(ORV_SAMPLE_DATA_DIR) : options.resources;
+    writable_ = options.writable.empty() ? makeFreshWritableDir() : options.writable;
+    engine::ContextOptions c;
+    c.resourceRoot = resources_;
+    c.writableDir = writable_;
+    c.seed = options.seed;
+    c.frameSize = {options.frameWidth, options.frameHeight};
+    context_ = std::make_unique<engine::Context>(std::move(c));
+    host_ = std::make_unique<engine::Host>(*context_);
+}
+
+HostSession::~HostSession() {
+    host_.reset();
+    context_.reset();
+}
+
+int HostSession::run(int frames, const std::function<void(uint64_t)>& afterFrame) {
+    const uint64_t start = context_->loop().frameIndex();
+    for (int i = 0; i < frames; ++i) {
+        const uint64_t before = context_->loop().frameIndex();
+        const bool goOn = host_->frame();
+        if (afterFrame && context_->loop().frameIndex() != before) afterFrame(context_->loop().frameIndex());
+        if (!goOn) break;
+    }
+    return static_cast<int>(context_->loop().frameIndex() - start);
+}
+
+}  // namespace orv::host

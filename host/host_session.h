@@ -1,0 +1,41 @@
+// One run of the host program: the engine context with its roots, and the frame driving.
+//
+// The session owns the context (system clock, the resource root, a writable directory, a view-less
+// start: the application makes its view) and an engine::Host over it. run() steps the frames, with
+// a callback after each, and stops early when the application asks to exit.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/view/context.h"
+#include "engine/view/host.h"
+#include "host_options.h"
+
+namespace orv::host {
+
+class HostSession {
+public:
+    explicit HostSession(const HostOptions& options);
+    ~HostSession();
+
+    engine::Context& context() { return *context_; }
+    engine::Host& host() { return *host_; }
+    const std::string& resourceRoot() const { return resources_; }
+    const std::string& writableDir() const { return writable_; }
+
+    // Steps up to `frames` frames; answers how many ran.
+    int run(int frames, const std::function<void(uint64_t frame)>& afterFrame = {});
+
+private:
+    std::string resources_;
+    std::string writable_;
+    std::unique_ptr<engine::Context> context_;
+    std::unique_ptr<engine::Host> host_;
+};
+
+// A fresh directory for this run's writable files ("" when none could be made).
+std::string makeFreshWritableDir();
+
+}  // namespace orv::host

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "host_options.h"
+
+namespace orv::host {
+namespace {
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    bool ok;
+    int frames;
+    const char* errorFragment;
+};
+
+TEST(HostOptions, ParsesEachArgumentOrExplainsTheFault) {
+    const ArgsCase cases[] = {
+        {{}, true, 300, ""},
+        {{"--frames", "12"}, true, 12, ""},
+        {{"--frames", "0"}, true, 0, ""},
+        {{"--frames"}, false, 300, "needs a value"},
+        {{"--frames", "-3"}, false, 300, "--frames wants"},
+        {{"--frames", "12x"}, false, 300, "--frames wants"},
+        {{"--frames", "99999999999999999999"}, false, 300, "--frames wants"},
+        {{"--frame", "1080x2400"}, true, 300, ""},
+        {{"--frame", "1080"}, false, 300, "--frame wants"},
+        {{"--seed", "7"}, true, 300, ""},
+        {{"--bogus"}, false, 300, "unknown argument"},
+    };
+    for (const auto& c : cases) {
+        HostOptions o;
+        std::string error;
+        EXPECT_EQ(parseHostOptions(c.args, o, error), c.ok) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.frames, c.frames) << testing::PrintToString(c.args);
+        EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
+    }
+}
+
+TEST(HostOptions, KeepsPathsSizeAndSeed) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions(
+        {"--resources", "/r", "--writable", "/w", "--frame", "1080x2400", "--seed", "9", "--quiet"}, o,
+        error));
+    EXPECT_EQ(o.resources, "/r");
+    EXPECT_EQ(o.writable, "/w");
+    EXPECT_EQ(o.frameWidth, 1080);
+    EXPECT_EQ(o.frameHeight, 2400);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_TRUE(o.quiet);
+}
+
+}  // namespace
+}  // namespace orv::host
