@@ -5,49 +5,10 @@
 
 #include "engine/services/files.h"
 #include "engine/services/log.h"
+#include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/service/FileUtilsExtendAndroid.h"
 
 namespace cc {
-
-namespace {
-
-// Reads the companion's fields front to back; every read checks the bytes left.
-class CompanionReader {
-public:
-    explicit CompanionReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-
-    bool readJInt16(int16_t& out) {
-        if (left() < 2) return false;
-        out = static_cast<int16_t>((bytes_[pos_] << 8) | bytes_[pos_ + 1]);
-        pos_ += 2;
-        return true;
-    }
-    bool readInt8(int8_t& out) {
-        if (left() < 1) return false;
-        out = static_cast<int8_t>(bytes_[pos_++]);
-        return true;
-    }
-    // The masked text: length, one skipped byte, the mask byte, then the masked bytes.
-    bool readEncryptString(std::string& out) {
-        int16_t length = 0;
-        if (!readJInt16(length) || length < 0 || left() < 2) return false;
-        const uint8_t mask = bytes_[pos_ + 1];
-        pos_ += 2;
-        if (left() < static_cast<size_t>(length)) return false;
-        out.resize(static_cast<size_t>(length));
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<char>(bytes_[pos_ + i] ^ mask);
-        pos_ += out.size();
-        return true;
-    }
-
-private:
-    size_t left() const { return bytes_.size() - pos_; }
-    const std::vector<uint8_t>& bytes_;
-    size_t pos_ = 0;
-};
-
-}  // namespace
 
 void FileEncryptManager::active() {
     if (active_) return;
@@ -59,12 +20,13 @@ void FileEncryptManager::active() {
 }
 
 std::optional<CompanionRecord> FileEncryptManager::parseCompanion(const std::vector<uint8_t>& bytes) {
-    CompanionReader reader(bytes);
+    InputStream stream(bytes.data(), bytes.size());
     CompanionRecord record;
-    if (!reader.readJInt16(record.maskValue) || !reader.readInt8(record.maskLength) ||
-        !reader.readEncryptString(record.piece1) || !reader.readEncryptString(record.piece2)) {
-        return std::nullopt;
-    }
+    record.maskValue = stream.ReadJInt16();
+    record.maskLength = stream.ReadInt8();
+    record.piece1 = stream.ReadEncryptStringUTF8();
+    record.piece2 = stream.ReadEncryptStringUTF8();
+    if (stream.failed()) return std::nullopt;
     return record;
 }
 
