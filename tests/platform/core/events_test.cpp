@@ -235,3 +235,54 @@ TEST_F(Dispatch, NodeBoundListenersEndWithTheNode) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(Dispatch, MultiTouchListenersGetTheTouchesNobodySwallowed) {
+    std::vector<int> multi;
+    auto* grabber = TouchListener::create();
+    grabber->setSwallow(true);
+    grabber->onBegan = [](Touch* t, Event*) { return t->id() == 1; };  // claims finger 1 only
+    events.add(grabber, stage());
+    auto* all = MultiTouchListener::create();
+    all->onBegan = [&](const std::vector<Touch*>& ts, Event*) {
+        for (Touch* t : ts)
+            multi.push_back(t->id());
+    };
+    events.addFixed(all, 5);
+    Touch a, b;
+    a.begin(0, {}, {});
+    b.begin(1, {}, {});
+    events.dispatchTouches(TouchPhase::Began, {&a, &b});
+    EXPECT_EQ(multi, std::vector<int>{0});
+}
+
+TEST_F(Dispatch, ATouchListenerRemovingItselfLetsTheOthersGoOn) {
+    std::string trace;
+    Ptr<TouchListener> self = TouchListener::create();
+    self->onBegan = [&](Touch*, Event*) {
+        trace += "self ";
+        events.remove(self);
+        return true;
+    };
+    self->onMoved = [&](Touch*, Event*) { trace += "self.m "; };
+    auto* other = TouchListener::create();
+    other->onBegan = [&](Touch*, Event*) {
+        trace += "other ";
+        return true;
+    };
+    other->onMoved = [&](Touch*, Event*) { trace += "other.m "; };
+    events.addFixed(self, -1);
+    events.addFixed(other, 1);
+    Touch t;
+    t.begin(0, {}, {});
+    events.dispatchTouches(TouchPhase::Began, {&t});
+    t.moveTo({1, 1}, {1, 1});
+    events.dispatchTouches(TouchPhase::Moved, {&t});
+    EXPECT_EQ(trace, "self other other.m ");
+    EXPECT_FALSE(self->hasClaimed(0));
+}
+
+}  // namespace
+}  // namespace engine::test
