@@ -1,5 +1,6 @@
 #include <gtest/gtest-spi.h>
 
+#include "engine/core/actions/act.h"
 #include "engine/core/queue.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
@@ -76,6 +77,16 @@ TEST_F(Harnessed, DrawQueriesSeeTheLastFrame) {
     front->setPosition(1, 0);
     frames().step();
     EXPECT_NE(draws().hash(), h);
+}
+
+TEST_F(Harnessed, CatalogueActionsRunOnTheFrames) {
+    auto* bubble = Node::create();
+    stage()->add(bubble);
+    bubble->run(act::sequence({act::fadeOut(0.25), act::removeSelf()}));
+    frames().steps(14);
+    EXPECT_EQ(stage()->childCount(), 1u);
+    frames().step();
+    EXPECT_EQ(stage()->childCount(), 0u);
 }
 
 TEST(HarnessLeaks, TheTallyCatchesAnObjectThatOutlivesTheTest) {
