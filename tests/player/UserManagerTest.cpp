@@ -94,6 +94,10 @@ TEST_F(PlayerDataTest, ASecondLaunchAfterAStoreResetStartsOverWithDefaults) {
     EXPECT_EQ(next.getGolds(), 100);
     EXPECT_EQ(next.getItemCount(ItemFireBall), 3);
     EXPECT_TRUE(next.isNewDay);
+    EXPECT_FALSE(logs.lines("engine").empty());  // the store says why it started over
+    // The fresh store keeps what this run writes.
+    next.addGolds(5);
+    EXPECT_EQ(relaunch().getGolds(), 105);
 }
 
 TEST_F(PlayerDataTest, PropStacksFollowTheirAddRules) {
