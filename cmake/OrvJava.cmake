@@ -22,6 +22,9 @@ function(orv_link_test_jvm test)
   cmake_parse_arguments(ARG "" "JAR;LIBRARY" "" ${ARGN})
   get_target_property(jar ${ARG_JAR} JAR_FILE)
   add_dependencies(${test} ${ARG_JAR})
+  # Exported, so the library's references to anything the binary also holds (inline functions'
+  # statics, say) bind to one copy.
+  set_target_properties(${test} PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(${test} PRIVATE
     TEST_CLASSPATH="${jar}" TEST_LIBRARY="$<TARGET_FILE:${ARG_LIBRARY}>")
 endfunction()

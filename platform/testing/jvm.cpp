@@ -297,14 +297,14 @@ std::u16string Jvm::readString(JNIEnv* env, jstring text) {
     return out;
 }
 
-void JvmTest::SetUp() {
+void expectVmStartedCleanly() {
     ASSERT_TRUE(Jvm::instance().started()) << "the Java VM did not start";
     // Whatever the VM printed before this test (its start, an earlier test's end) must be clean too.
     for (const auto& w : Jvm::warningsIn(Jvm::instance().takeOutput()))
         ADD_FAILURE() << "the VM warned: " << w;
 }
 
-void JvmTest::TearDown() {
+void expectVmQuiet() {
     Jvm& vm = Jvm::instance();
     if (!vm.started()) return;
     JNIEnv* e = vm.env();
@@ -312,9 +312,26 @@ void JvmTest::TearDown() {
         e->ExceptionDescribe();
         ADD_FAILURE() << "a Java exception was left pending";
     }
-    const std::vector<std::string> warnings = Jvm::warningsIn(vm.takeOutput());
-    for (const auto& w : warnings)
+    for (const auto& w : Jvm::warningsIn(vm.takeOutput()))
         ADD_FAILURE() << "the VM warned: " << w;
+}
+
+void JvmTest::SetUp() {
+    expectVmStartedCleanly();
+}
+
+void JvmTest::TearDown() {
+    expectVmQuiet();
+}
+
+void JvmEngineTest::SetUp() {
+    EngineTest::SetUp();
+    expectVmStartedCleanly();
+}
+
+void JvmEngineTest::TearDown() {
+    expectVmQuiet();
+    EngineTest::TearDown();
 }
 
 }  // namespace engine::test

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "testing/harness.h"
+
 namespace engine::test {
 
 class Jvm {
@@ -71,8 +73,8 @@ private:
     jmethodID loadClass_ = nullptr;
 };
 
-// Base fixture of tests that use the VM: starts it, forgets earlier output, and after the test fails
-// it when a Java exception is pending or the VM printed a warning.
+// Base fixture of tests that use the VM: starts it, and fails the test when the VM printed a warning
+// (before or during the test) or a Java exception is left pending.
 class JvmTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -80,5 +82,18 @@ protected:
     Jvm& jvm() { return Jvm::instance(); }
     JNIEnv* env() { return Jvm::instance().env(); }
 };
+
+// The same with an engine context per test (EngineTest): for reports that run on the main loop.
+class JvmEngineTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Jvm& jvm() { return Jvm::instance(); }
+    JNIEnv* env() { return Jvm::instance().env(); }
+};
+
+// The checks both fixtures make, for fixtures of their own.
+void expectVmStartedCleanly();
+void expectVmQuiet();
 
 }  // namespace engine::test

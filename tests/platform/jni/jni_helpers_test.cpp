@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -194,6 +195,46 @@ TEST_F(JniHelpers, ExportsPostFromJavaThreadsAndRunInOrderOnTheMainThread) {
         EXPECT_EQ(jni_probe::delivered()[i].value, i + 1);
         EXPECT_EQ(jni_probe::delivered()[i].thread, std::this_thread::get_id());
     }
+}
+
+}  // namespace
+
+namespace {
+
+class JniOnTheMainLoop : public engine::test::JvmEngineTest {
+protected:
+    void SetUp() override {
+        JvmEngineTest::SetUp();
+        jni_probe::delivered().clear();
+        jni_probe::onDelivery() = [this](int value) {
+            phases.push_back({value, context().loop().phase(), context().loop().frameIndex()});
+        };
+    }
+    void TearDown() override {
+        jni_probe::onDelivery() = nullptr;
+        JvmEngineTest::TearDown();
+    }
+    struct Seen {
+        int value;
+        engine::Phase phase;
+        uint64_t frame;
+        bool operator==(const Seen&) const = default;
+        friend void PrintTo(const Seen& s, std::ostream* os) {
+            *os << s.value << " in phase " << static_cast<int>(s.phase) << " of frame " << s.frame;
+        }
+    };
+    std::vector<Seen> phases;
+};
+
+TEST_F(JniOnTheMainLoop, PostsFromJavaThreadsRunInTheQueuePhaseOfTheNextFrameInOrder) {
+    frames().step();
+    jvm().callVoid(kProbe, "postFromThreads", {10, 2, 2});
+    EXPECT_TRUE(phases.empty());
+    frames().step();
+    const auto q = engine::Phase::Queue;
+    EXPECT_EQ(phases, (std::vector<Seen>{{10, q, 2}, {11, q, 2}, {12, q, 2}, {13, q, 2}}));
+    frames().step();
+    EXPECT_EQ(phases.size(), 4u);
 }
 
 }  // namespace

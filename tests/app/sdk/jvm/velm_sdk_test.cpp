@@ -37,10 +37,10 @@ void resetSlots() {
     VelmSDK::onLoginCallback = nullptr;
 }
 
-class VelmSdk : public engine::test::JvmTest {
+class VelmSdk : public engine::test::JvmEngineTest {
 protected:
     void SetUp() override {
-        JvmTest::SetUp();
+        JvmEngineTest::SetUp();
         ASSERT_NE(engine::jni::vm(), nullptr) << "JNI_OnLoad of the library did not run";
         calls();
         activityCalls();
@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         engine::MainQueue::shared().clear();
         resetSlots();
-        JvmTest::TearDown();
+        JvmEngineTest::TearDown();
     }
 
     std::u16string calls() { return jvm().callText(kVelm, "takeCalls"); }
@@ -60,15 +60,18 @@ protected:
     }
     void report(const char16_t* script) { jvm().callVoid(kReports, "eachOnItsThread", {script}); }
 
-    // Runs what the exports posted, as the main loop's queue phase does.
-    size_t runMainQueue() { return engine::MainQueue::shared().drain(); }
+    size_t posted() const { return engine::MainQueue::shared().pending(); }
+    // One frame of the main loop: what the exports posted runs in its queue phase.
+    void runMainLoop() { frames().step(); }
 
-    // Handlers that log what they got, and on which thread.
+    // Handlers that log what they got, noting a call off the main thread or outside the queue phase.
     std::vector<std::string> seen;
     void installRecordingHandlers() {
         const auto main = std::this_thread::get_id();
         auto mark = [this, main](std::string line) {
-            seen.push_back(std::this_thread::get_id() == main ? line : line + " (off the main thread)");
+            if (std::this_thread::get_id() != main) line += " (off the main thread)";
+            if (context().loop().phase() != engine::Phase::Queue) line += " (outside the queue phase)";
+            seen.push_back(line);
         };
         VelmSDK::onPaymentResultCallback = [mark](int status, int product) {
             mark("pay " + std::to_string(status) + " " + std::to_string(product));
@@ -303,7 +306,8 @@ TEST_F(VelmSdk, ReportsReachTheirHandlersOnTheMainThreadInOrder) {
         u"aws|3|<null>\n"
         u"pr|4|1\n");
     EXPECT_TRUE(seen.empty()) << "handlers run only from the main queue";
-    EXPECT_EQ(runMainQueue(), 10u);
+    EXPECT_EQ(posted(), 10u);
+    runMainLoop();
     const std::vector<std::string> expected = {
         "pay 0 12",  // (product, status) reversed into (status, product)
         "reward true 3",
@@ -320,34 +324,36 @@ TEST_F(VelmSdk, ReportsReachTheirHandlersOnTheMainThreadInOrder) {
 
 TEST_F(VelmSdk, AReportForAnEmptySlotIsDropped) {
     report(u"rr|true|1\nawd|1|x\naws|1|y\nsns|1|true|0\nsns|2|true|0\n");
-    EXPECT_EQ(runMainQueue(), 5u);
+    EXPECT_EQ(posted(), 5u);
+    runMainLoop();
     // Installing handlers afterwards brings nothing back.
     installRecordingHandlers();
-    EXPECT_EQ(runMainQueue(), 0u);
+    EXPECT_EQ(posted(), 0u);
+    runMainLoop();
     EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(VelmSdk, TheSlotIsLookedAtWhenTheReportRuns) {
     report(u"rr|true|2\n");
     installRecordingHandlers();  // after the post, before the main loop runs it
-    runMainQueue();
+    runMainLoop();
     EXPECT_EQ(seen, std::vector<std::string>{"reward true 2"});
 }
 
 TEST_F(VelmSdk, PaymentReportsBeforeTheHandlerAreKeptAndDeliveredInOrder) {
     report(u"pr|3|0\npr|5|1\n");
-    runMainQueue();
+    runMainLoop();
     EXPECT_EQ(VelmSDK::onPaymentResultCallback.keptCount(), 2u);
 
     report(u"pr|7|0\n");  // posted, not yet run, when the handler arrives
     installRecordingHandlers();
     EXPECT_TRUE(seen.empty()) << "kept reports are not delivered inside the assignment";
-    runMainQueue();
+    runMainLoop();
     EXPECT_EQ(seen, (std::vector<std::string>{"pay 0 3", "pay 1 5", "pay 0 7"}));
     EXPECT_EQ(VelmSDK::onPaymentResultCallback.keptCount(), 0u);
 
     report(u"pr|8|0\n");
-    runMainQueue();
+    runMainLoop();
     EXPECT_EQ(seen.back(), "pay 0 8");
     EXPECT_EQ(seen.size(), 4u);
 }
@@ -355,7 +361,7 @@ TEST_F(VelmSdk, PaymentReportsBeforeTheHandlerAreKeptAndDeliveredInOrder) {
 TEST_F(VelmSdk, ReportsFromOneThreadKeepTheirOrder) {
     installRecordingHandlers();
     jvm().callVoid(kReports, "allOnOneThread", {u"rr|true|0\nrr|true|1\nrr|true|2\npr|9|0\nrr|false|3\n"});
-    runMainQueue();
+    runMainLoop();
     EXPECT_EQ(seen, (std::vector<std::string>{"reward true 0", "reward true 1", "reward true 2", "pay 0 9",
                                               "reward false 3"}));
 }
@@ -365,7 +371,7 @@ TEST_F(VelmSdk, ReadOnlyReportsPostNothing) {
     report(
         u"nd|x\nlar|<null>\npe|p\nps|\U0001F600\nsr|1|2|s\nurl|1|2|<null>\nawc|1|2|a\nlb|1|2|f|<null>\n"
         u"hal\npv\ngr\n");
-    EXPECT_EQ(engine::MainQueue::shared().pending(), 0u);
+    EXPECT_EQ(posted(), 0u);
     EXPECT_TRUE(seen.empty());
 }
 
