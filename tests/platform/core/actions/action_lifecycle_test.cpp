@@ -5,33 +5,32 @@
 #include <vector>
 
 #include "action_world.h"
-#include "testing/log_capture.h"
 
 namespace engine::test {
 namespace {
 
 using namespace engine::act;
 using Trace = std::vector<std::string>;
-using Lifecycle = ActionWorld;
+using ActionLifecycle = ActionWorld;
 
-TEST_F(Lifecycle, RemoveSelfDetachesTheNodeAndSkipsTheRestOfTheStep) {
+TEST_F(ActionLifecycle, RemoveSelfDetachesTheNodeAndSkipsTheRestOfTheStep) {
     Node* node = makeNode();
     std::weak_ptr<void> alive = node->aliveToken();
     node->run(sequence({delay(0.1), removeSelf(), mark("after")}));
     node->run(sequence({delay(0.5), mark("other action")}));
-    frames(5);
+    steps(5);
     EXPECT_EQ(stage()->childCount(), 1u);
     frame();
     EXPECT_EQ(stage()->childCount(), 0u);
     EXPECT_TRUE(alive.expired());  // cleaned up and released
-    frames(30);
+    steps(30);
     EXPECT_TRUE(trace.empty());
 }
 
-TEST_F(Lifecycle, RemoveSelfWithoutCleanupKeepsThePausedRest) {
+TEST_F(ActionLifecycle, RemoveSelfWithoutCleanupKeepsThePausedRest) {
     Ptr<Node> node = makeNode();
     node->run(sequence({removeSelf(false), mark("after")}));
-    frames(3);
+    steps(3);
     EXPECT_EQ(node->parent(), nullptr);
     EXPECT_EQ(node->runningActionCount(), 1u);  // stopped mid-step, waiting for the node to come back
     stage()->add(node);
@@ -39,44 +38,44 @@ TEST_F(Lifecycle, RemoveSelfWithoutCleanupKeepsThePausedRest) {
     EXPECT_EQ(trace, (Trace{"after@4"}));
 }
 
-TEST_F(Lifecycle, CleanupFromACallbackStopsTheRestOfTheSequence) {
+TEST_F(ActionLifecycle, CleanupFromACallbackStopsTheRestOfTheSequence) {
     Node* parent = makeNode();
     Node* child = Node::create();
     parent->add(child);
     child->run(spawn({sequence({call([&] { parent->remove(child); }), mark("skipped")}), moveBy(1, {100, 0}),
                       blink(1, 4)}));
     parent->run(sequence({delay(0.1), mark("parent goes on")}));
-    frames(6);
+    steps(6);
     EXPECT_EQ(parent->childCount(), 0u);
     EXPECT_EQ(trace, (Trace{"parent goes on@6"}));
 }
 
-TEST_F(Lifecycle, AStepThatStopsItsOwnActionEndsThere) {
+TEST_F(ActionLifecycle, AStepThatStopsItsOwnActionEndsThere) {
     Node* node = makeNode();
     Ptr<Action> own;
     own = sequence({delay(0.1), call([&] { node->stopAction(own); }), moveBy(0, {50, 0}), mark("after")});
     node->run(own);
-    frames(10);
+    steps(10);
     EXPECT_EQ(node->x(), 0);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
-TEST_F(Lifecycle, StoppedActionsGetNoFinalStepAndBlinkRestoresVisibility) {
+TEST_F(ActionLifecycle, StoppedActionsGetNoFinalStepAndBlinkRestoresVisibility) {
     Node* node = makeNode();
     node->run(sequence({delay(0.1), blink(1, 2), mark("never")}));
     node->run(moveTo(1, {100, 0}));
-    frames(16);  // 0.1 s into the blink: in the hidden half of its slice
+    steps(16);  // 0.1 s into the blink: in the hidden half of its slice
     EXPECT_FALSE(node->isVisible());
     node->stopActions();
     EXPECT_TRUE(node->isVisible());
     const float x = node->x();
-    frames(60);
+    steps(60);
     EXPECT_EQ(node->x(), x);
     EXPECT_TRUE(trace.empty());
 }
 
-TEST_F(Lifecycle, TagsAndCountsCoverCatalogueActions) {
+TEST_F(ActionLifecycle, TagsAndCountsCoverCatalogueActions) {
     Node* node = makeNode();
     Action* enter = sequence({fadeIn(0.2), mark("entered")});
     enter->setTag(100);
@@ -93,7 +92,7 @@ TEST_F(Lifecycle, TagsAndCountsCoverCatalogueActions) {
     EXPECT_TRUE(node->hasActionTagged(100));
     node->stopActionTagged(101);  // the first only
     EXPECT_EQ(node->actionTagged(101), spin);
-    frames(12);
+    steps(12);
     EXPECT_EQ(trace, (Trace{"entered@12"}));
     EXPECT_EQ(node->runningActionCount(), 1u);
     EXPECT_FALSE(node->hasActionTagged(100));
@@ -101,10 +100,10 @@ TEST_F(Lifecycle, TagsAndCountsCoverCatalogueActions) {
     EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
-TEST_F(Lifecycle, AZeroLengthDelayBeforeEnteringCompletesAfterTheNodeEnters) {
+TEST_F(ActionLifecycle, AZeroLengthDelayBeforeEnteringCompletesAfterTheNodeEnters) {
     Ptr<Node> node = Node::create();
     node->run(sequence({delay(0), mark("entered")}));
-    frames(3);
+    steps(3);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(node->runningActionCount(), 1u);
     stage()->add(node);  // enters at once; the delay steps in the next phase 3
@@ -113,21 +112,20 @@ TEST_F(Lifecycle, AZeroLengthDelayBeforeEnteringCompletesAfterTheNodeEnters) {
     EXPECT_EQ(trace, (Trace{"entered@4"}));
 }
 
-TEST_F(Lifecycle, RunningOnASecondTargetIsRefusedButACloneRuns) {
-    LogCapture logs;
+TEST_F(ActionLifecycle, RunningOnASecondTargetIsRefusedButACloneRuns) {
     Node* a = makeNode();
     Node* b = makeNode();
     Action* move = moveBy(0.5, {100, 0});
     EXPECT_EQ(a->run(move), move);
     EXPECT_EQ(b->run(move), nullptr);
-    EXPECT_FALSE(logs.lines("engine").empty());
+    EXPECT_TRUE(logs().contains("run: the action already runs on a node", "engine"));
     EXPECT_NE(b->run(move->clone()), nullptr);
-    frames(30);
+    steps(30);
     EXPECT_FLOAT_EQ(a->x(), 100);
     EXPECT_FLOAT_EQ(b->x(), 100);
 }
 
-TEST_F(Lifecycle, ACompletedActionRunsAgainFromItsNewStart) {
+TEST_F(ActionLifecycle, ACompletedActionRunsAgainFromItsNewStart) {
     Node* node = makeNode();
     Ptr<Action> move = sequence({moveBy(0.1, {10, 0}), mark("m")});
     node->run(move);
@@ -138,7 +136,7 @@ TEST_F(Lifecycle, ACompletedActionRunsAgainFromItsNewStart) {
     EXPECT_EQ(trace, (Trace{"m@6", "m@12"}));
 }
 
-TEST_F(Lifecycle, TargetedCanRemoveItsOwnNode) {
+TEST_F(ActionLifecycle, TargetedCanRemoveItsOwnNode) {
     Node* runner = makeNode();
     Node* other = makeNode();
     runner->run(

@@ -1,24 +1,31 @@
-// Fixture of the catalogue tests: the core frame phases (see core_world.h) and nodes on a running
-// stage.
+// Fixture of the catalogue tests: the engine harness with nodes on its running scene.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "../core_world.h"
 #include "engine/core/actions/act.h"
+#include "engine/core/node.h"
+#include "engine/view/scene.h"
+#include "testing/harness.h"
 
 namespace engine::test {
 
-class ActionWorld : public CoreWorld {
+class ActionWorld : public EngineTest {
 protected:
-    // A node on the running stage.
+    // A node on the running scene.
     Node* makeNode() {
         Node* node = Node::create();
         stage()->add(node);
         return node;
     }
+
+    void frame(double dt = 1.0 / 60) { frames().step(dt); }
+    void steps(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i)
+            frames().step(dt);
+    }
+    int frameIndex() const { return static_cast<int>(const_cast<ActionWorld*>(this)->frames().frame()); }
 
     // Steps frames until the node has no action left (at most `max`); answers the frames stepped.
     int runOut(Node* node, int max = 1000, double dt = 1.0 / 60) {
@@ -32,7 +39,7 @@ protected:
 
     // A call that appends "<name>@<frame>" to the trace.
     Action* mark(const std::string& name) {
-        return act::call([this, name] { trace.push_back(name + "@" + std::to_string(frameIndex)); });
+        return act::call([this, name] { trace.push_back(name + "@" + std::to_string(frameIndex())); });
     }
 
     std::vector<std::string> trace;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "action_world.h"
-#include "testing/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -32,15 +31,14 @@ TEST_F(Composites, ZeroLengthSequencesCompleteOnTheirFirstStep) {
 }
 
 TEST_F(Composites, NullAndEndlessChildrenAreSkipped) {
-    LogCapture logs;
     Node* node = makeNode();
     Action* only = mark("only");
     EXPECT_EQ(sequence({nullptr, only}), only);  // one child acts as that child
     node->run(sequence({mark("a"), nullptr, repeatForever(delay(1)), delay(0.1), mark("b")}));
     EXPECT_EQ(runOut(node), 6);
     EXPECT_EQ(trace, (Trace{"a@1", "b@6"}));
-    EXPECT_TRUE(logs.contains("sequence: child 1 is null; skipped", "engine"));
-    EXPECT_TRUE(logs.contains("sequence: child 2 never ends; skipped", "engine"));
+    EXPECT_TRUE(logs().contains("sequence: child 1 is null; skipped", "engine"));
+    EXPECT_TRUE(logs().contains("sequence: child 2 never ends; skipped", "engine"));
 }
 
 TEST_F(Composites, SpawnLastsAsLongAsItsLongestChild) {
@@ -48,7 +46,7 @@ TEST_F(Composites, SpawnLastsAsLongAsItsLongestChild) {
     node->run(sequence({spawn({mark("start"), moveBy(0.5, {0, 100}), sequence({delay(0.25), mark("quarter")}),
                                moveBy(1, {100, 0})}),
                         mark("end")}));
-    frames(30);
+    steps(30);
     EXPECT_FLOAT_EQ(node->y(), 100);
     EXPECT_NEAR(node->x(), 50, 1e-3);
     EXPECT_EQ(runOut(node), 30);
@@ -61,9 +59,9 @@ TEST_F(Composites, RepeatRestartsItsChildEachPass) {
     node->setPosition(0, 0);
     node->run(
         sequence({repeat(sequence({moveTo(0.1, {10, 0}), place({0, 0}), mark("r")}), 3), mark("done")}));
-    frames(3);
+    steps(3);
     EXPECT_NEAR(node->x(), 5, 1e-4);  // each pass moves from where it starts
-    frames(6);
+    steps(6);
     EXPECT_NEAR(node->x(), 5, 1e-4);
     EXPECT_EQ(runOut(node), 9);
     EXPECT_EQ(trace, (Trace{"r@6", "r@12", "r@18", "done@18"}));
@@ -93,7 +91,7 @@ TEST_F(Composites, RepeatForeverKeepsItsBoundariesOnFrameTime) {
     EXPECT_FALSE(forever->isFinite());
     node->run(forever);
     node->run(repeatForever(sequence({mark("head"), delay(0.5)})));
-    frames(91);
+    steps(91);
     EXPECT_EQ(trace, (Trace{"head@1", "tick@30", "head@30", "tick@60", "head@60", "tick@90", "head@90"}));
     EXPECT_EQ(node->runningActionCount(), 2u);
 }
@@ -101,14 +99,14 @@ TEST_F(Composites, RepeatForeverKeepsItsBoundariesOnFrameTime) {
 TEST_F(Composites, RepeatForeverOfAnInstantRunsOncePerFrame) {
     Node* node = makeNode();
     node->run(repeatForever(mark("i")));
-    frames(3);
+    steps(3);
     EXPECT_EQ(trace, (Trace{"i@1", "i@2", "i@3"}));
 }
 
 TEST_F(Composites, RepeatForeverCarriesTimeBeyondTheBoundary) {
     Node* node = makeNode();
     node->run(repeatForever(moveBy(0.25, {100, 0})));
-    frames(3, 0.1);  // 0.3 s: one pass and 0.05 s into the next
+    steps(3, 0.1);  // 0.3 s: one pass and 0.05 s into the next
     EXPECT_NEAR(node->x(), 120, 1e-3);
 }
 
@@ -117,24 +115,23 @@ TEST_F(Composites, SpeedScalesTime) {
     Speed* fast = speed(moveBy(1, {100, 0}), 2);
     EXPECT_DOUBLE_EQ(fast->duration(), 0.5);
     node->run(fast);
-    frames(15);
+    steps(15);
     EXPECT_NEAR(node->x(), 50, 1e-3);
     fast->setSpeed(1);
-    frames(15);
+    steps(15);
     EXPECT_NEAR(node->x(), 75, 1e-3);
     EXPECT_EQ(runOut(node), 15);
     EXPECT_NEAR(node->x(), 100, 1e-3);
 }
 
 TEST_F(Composites, SpeedZeroNeverEnds) {
-    LogCapture logs;
     Node* node = makeNode();
     Speed* stopped = speed(moveBy(1, {100, 0}), 0);
     EXPECT_FALSE(stopped->isFinite());
     EXPECT_FALSE(speed(delay(1), -1)->isFinite());
-    EXPECT_TRUE(logs.contains("speed: factor -1.000000 taken as 0", "engine"));
+    EXPECT_TRUE(logs().contains("speed: factor -1.000000 taken as 0", "engine"));
     node->run(stopped);
-    frames(120);
+    steps(120);
     EXPECT_EQ(node->x(), 0);
     EXPECT_EQ(node->runningActionCount(), 1u);
     EXPECT_EQ(sequence({stopped->clone(), mark("x")})->duration(), 0);  // skipped as endless
@@ -156,7 +153,7 @@ TEST_F(Composites, TargetedLeavesADestroyedNodeAlone) {
     Node* runner = makeNode();
     Node* other = makeNode();
     runner->run(sequence({targeted(other, sequence({moveBy(0.5, {100, 0}), mark("moved")})), mark("done")}));
-    frames(10);
+    steps(10);
     stage()->remove(other);  // destroyed: the stage held the only reference
     EXPECT_EQ(runOut(runner), 20);
     EXPECT_EQ(trace, (Trace{"done@30"}));
@@ -166,7 +163,7 @@ TEST_F(Composites, EasesReshapeProgress) {
     Node* node = makeNode();
     node->run(ease(Ease::QuadIn, moveBy(1, {100, 0})));
     node->run(ease(Ease::BounceOut, moveBy(1, {0, 100})));
-    frames(30);
+    steps(30);
     EXPECT_NEAR(node->x(), 25, 1e-3);
     EXPECT_NEAR(node->y(), 76.5625, 1e-3);
     runOut(node);
@@ -175,22 +172,21 @@ TEST_F(Composites, EasesReshapeProgress) {
 }
 
 TEST_F(Composites, EaseNeedsAFiniteAction) {
-    LogCapture logs;
     EXPECT_EQ(ease(Ease::SineIn, nullptr), nullptr);
     EXPECT_EQ(ease(Ease::SineIn, repeatForever(delay(1))), nullptr);
     EXPECT_EQ(repeat(nullptr, 2), nullptr);
     EXPECT_EQ(repeatForever(speed(delay(1), 0)), nullptr);
-    EXPECT_TRUE(logs.contains("ease sineIn: the action never ends", "engine"));
+    EXPECT_TRUE(logs().contains("ease sineIn: the action never ends", "engine"));
 }
 
 TEST_F(Composites, OvershootingProgressUpdatesTheChildItLandsInAgain) {
     Node* node = makeNode();
     // Elastic out: progress 1.25 at t = 0.1 (frame 6), 0.875 at t = 0.3 (frame 18).
     node->run(ease(Ease::ElasticOut, sequence({moveBy(0.9, {90, 0}), mark("m"), moveBy(0.1, {0, 10})})));
-    frames(6);
+    steps(6);
     EXPECT_NEAR(node->x(), 90, 1e-3);
     EXPECT_NEAR(node->y(), 35, 1e-3);  // the last child extended beyond its end
-    frames(12);
+    steps(12);
     EXPECT_NEAR(node->x(), 87.5, 1e-3);  // back in the first child, updated again
     EXPECT_NEAR(node->y(), 0, 1e-3);     // the later child back at its start
     runOut(node);
@@ -202,7 +198,7 @@ TEST_F(Composites, OvershootingProgressUpdatesTheChildItLandsInAgain) {
 TEST_F(Composites, ProgressBeforeTheStartExtendsTheFirstChild) {
     Node* node = makeNode();
     node->run(ease(Ease::BackIn, sequence({moveBy(0.5, {100, 0}), moveBy(0.5, {0, 100})})));
-    frames(30);  // back in at 0.5: -0.0876975
+    steps(30);  // back in at 0.5: -0.0876975
     EXPECT_NEAR(node->x(), -17.5395, 1e-3);
     runOut(node);
     EXPECT_NEAR(node->x(), 100, 1e-3);
@@ -221,9 +217,9 @@ TEST_F(Composites, ClonesAreDeepAndRunIndependently) {
     EXPECT_EQ(copy->tag(), 7);
     EXPECT_DOUBLE_EQ(copy->duration(), original->duration());
     a->run(original);
-    frames(15);
+    steps(15);
     b->run(copy);
-    frames(15);
+    steps(15);
     EXPECT_FLOAT_EQ(a->x(), 100);
     EXPECT_NEAR(b->x(), 50, 1e-3);
     EXPECT_NEAR(b->y(), 75, 1e-3);

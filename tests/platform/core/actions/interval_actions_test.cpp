@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "action_world.h"
-#include "testing/log_capture.h"
 
 namespace engine::test {
 namespace {
@@ -294,7 +293,7 @@ TEST_P(IntervalActions, ValuePerFrame) {
     ASSERT_NE(node->run(row.make()), nullptr);
     int last = 0;
     for (const Sample& sample : row.samples) {
-        frames(sample.frame - last, row.dt);
+        steps(sample.frame - last, row.dt);
         last = sample.frame;
         EXPECT_NEAR(row.read(node), sample.value, row.tolerance) << "frame " << sample.frame;
     }
@@ -322,7 +321,7 @@ TEST_F(ActionWorld, ToActionsCaptureTheirStartAtTheFirstStep) {
     Node* node = makeNode();
     node->run(moveTo(1, {100, 0}));
     node->setPosition(40, 0);  // after run, before the first step
-    frames(30);
+    steps(30);
     EXPECT_NEAR(node->x(), 70, 1e-4);
 }
 
@@ -331,7 +330,7 @@ TEST_F(ActionWorld, ByActionsOnOneNodeAddUp) {
     node->run(moveBy(1, {100, 0}));
     node->run(moveBy(0.5, {0, 50}));
     node->run(jumpBy(1, {-20, 0}, 10, 1));
-    frames(30);
+    steps(30);
     EXPECT_NEAR(node->x(), 50 - 10, 1e-3);
     EXPECT_NEAR(node->y(), 50 + 10, 1e-3);
     runOut(node);
@@ -395,7 +394,7 @@ TEST_F(ActionWorld, FramesShowEachFrameForItsUnits) {
                                                       {42, pics[2]}, {47, pics[2]}, {48, pics[3]}};
     int last = 0;
     for (auto [frameNo, pic] : expected) {
-        frames(frameNo - last);
+        steps(frameNo - last);
         last = frameNo;
         EXPECT_EQ(sprite->displayedFrame(), pic) << "frame " << frameNo;
     }
@@ -408,27 +407,26 @@ TEST_F(ActionWorld, ProgressActionsMoveThePercentage) {
     stage()->add(bar);
     bar->setPercentage(20);
     bar->run(sequence({progressTo(0.5, 100), progressFromTo(0.5, 50, 0)}));
-    frames(15);
+    steps(15);
     EXPECT_NEAR(bar->percentage(), 60, 1e-4);
-    frames(14);
+    steps(14);
     EXPECT_NEAR(bar->percentage(), 20 + 80 * 29.0 / 30, 1e-4);
     frame();  // the first child ends and the second begins, at its own start
     EXPECT_EQ(bar->percentage(), 50);
-    frames(15);
+    steps(15);
     EXPECT_NEAR(bar->percentage(), 25, 1e-4);
-    frames(15);
+    steps(15);
     EXPECT_EQ(bar->percentage(), 0);
 }
 
 TEST_F(ActionWorld, FrameAndProgressActionsOnPlainNodesOnlyLog) {
-    LogCapture capture;
     std::vector<Ptr<Node>> pics = {Node::create()};
     Node* node = makeNode();
     node->setName("plain");
     node->run(spawn({act::frames(FrameAnimation::create({pics[0].get()}, 0.1f)), progressTo(0.1, 50)}));
     EXPECT_EQ(runOut(node), 6);
-    EXPECT_TRUE(capture.contains("frames: node \"plain\" cannot show frames"));
-    EXPECT_TRUE(capture.contains("progress: node \"plain\" shows no progress"));
+    EXPECT_TRUE(logs().contains("frames: node \"plain\" cannot show frames"));
+    EXPECT_TRUE(logs().contains("progress: node \"plain\" shows no progress"));
 }
 
 }  // namespace
