@@ -77,7 +77,8 @@ void PlatformDemo::start(engine::Context& context) {
     banner->setPosition(size.width / 2, size.height - 120);
     banner->setOpacity(0);
     scene->add(banner, 2, kBannerTag);
-    banner->run(act::sequence({act::fadeIn(0.5), act::call([this] { events_.push_back("banner shown"); })}));
+    banner->run(
+        act::sequence({act::fadeIn(0.5), act::call([this] { events_.emplace_back("banner shown"); })}));
     engine::Action* blink = act::blink(2.0, 4);
     blink->setTag(kBlinkTag);
     banner->run(act::sequence({act::delay(1.0), blink}));

@@ -40,7 +40,8 @@ class AliveToken {
 public:
     AliveToken() : token_(std::make_shared<char>(0)) {}
     AliveToken(const AliveToken&) : AliveToken() {}  // a copy is a different owner
-    AliveToken& operator=(const AliveToken&) { return *this; }
+    // Assignment keeps this owner's own token.
+    AliveToken& operator=(const AliveToken&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     std::weak_ptr<void> weak() const { return token_; }
 
 private:
@@ -62,7 +63,7 @@ public:
     Ptr(const Ptr<U>& o) : Ptr(o.get()) {}
     ~Ptr() { reset(); }
 
-    Ptr& operator=(const Ptr& o) {
+    Ptr& operator=(const Ptr& o) {  // NOLINT(bugprone-unhandled-self-assignment): copy and swap
         Ptr(o).swap(*this);
         return *this;
     }

@@ -51,7 +51,7 @@ public:
     bool init(Shader* shader);
 
     Shader* shader() const { return shader_.get(); }
-    void setUniform(const std::string& name, UniformValue value) { uniforms_[name] = std::move(value); }
+    void setUniform(const std::string& name, const UniformValue& value) { uniforms_[name] = value; }
     bool hasUniform(const std::string& name) const { return uniforms_.count(name) != 0; }
     const UniformValue* uniform(const std::string& name) const;
     // The value when it is stored with that type.

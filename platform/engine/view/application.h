@@ -59,4 +59,5 @@ struct InitEntryRegistrar {
 
 }  // namespace engine
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): fn is a function name, pasted into the registrar name
 #define ENGINE_INIT_ENTRY(fn) static ::engine::InitEntryRegistrar engineInitEntryRegistrar_##fn(&fn)

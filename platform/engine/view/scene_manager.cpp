@@ -44,7 +44,7 @@ void SceneManager::phase(double dt) {
     if (pending_) {
         Ptr<Scene> next = std::move(pending_);
         pending_ = nullptr;
-        switchTo(std::move(next));
+        switchTo(next);
         return;
     }
     if (transition_ && transition_->advance(dt)) {
@@ -66,7 +66,7 @@ void SceneManager::exitRunning() {
     old->cleanup();
 }
 
-void SceneManager::switchTo(Ptr<Scene> next) {
+void SceneManager::switchTo(const Ptr<Scene>& next) {
     Ptr<Transition> transition(dynamic_cast<Transition*>(next.get()));
     Ptr<Scene> scene = transition ? Ptr<Scene>(transition->inScene()) : next;
     if (!scene) return;

@@ -44,7 +44,7 @@ public:
     void setOnSwitch(std::function<void()> fn) { onSwitch_ = std::move(fn); }
 
 private:
-    void switchTo(Ptr<Scene> next);
+    void switchTo(const Ptr<Scene>& next);
     void exitRunning();
 
     Ptr<Scene> running_;
