@@ -289,6 +289,12 @@ Call::Call(const char* cls, const char* name, const char* sig, const char* argKi
     : cls_(orNone(cls)), name_(orNone(name)), sig_(orNone(sig)) {
     env_ = env();
     if (!env_) return;
+    // An exception someone else left pending would make every JNI call below illegal.
+    if (env_->ExceptionCheck()) {
+        const std::string thrown = takeException(env_);
+        log::tagged("engine", Level::Warn, "jni: %s was pending before %s.%s; cleared", thrown.c_str(), cls_,
+                    name_);
+    }
     if (!signatureMatches(sig, argKinds, result)) {
         log::tagged("engine", Level::Error, "jni: signature %s of %s.%s does not fit the call's types", sig_,
                     cls_, name_);

@@ -94,6 +94,14 @@ TEST_F(JniHelpers, FailuresAnswerTheFallbackWithNothingPending) {
     EXPECT_TRUE(logs.contains("orv/probe/JniProbe.throwsString ()Ljava/lang/String;", "engine"));
 }
 
+TEST_F(JniHelpers, AnExceptionLeftPendingByOthersIsClearedBeforeTheCall) {
+    JNIEnv* e = engine::jni::env();
+    engine::jni::LocalRef<jclass> error(e, e->FindClass("java/lang/IllegalStateException"));
+    e->ThrowNew(error.get(), "left behind");
+    EXPECT_EQ(callStatic(0, kProbe, "twice", "(I)I", 4), 8);
+    expectNothingPending();
+}
+
 TEST_F(JniHelpers, ASignatureThatDoesNotFitTheArgumentsIsNotCalled) {
     engine::test::LogCapture logs;
     EXPECT_FALSE(callStatic<void>(kProbe, "touch", "(I)V", "not an int"));
