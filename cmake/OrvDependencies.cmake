@@ -10,6 +10,9 @@ find_package(benchmark REQUIRED)
 find_package(pugixml REQUIRED)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian ships cpp-httplib compiled: its header must be read with the library's own definitions.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 if(NOT DEFINED ENV{JAVA_HOME})
   file(GLOB jdk17 /usr/lib/jvm/java-17-openjdk-*)
