@@ -1,6 +1,7 @@
 #include "testing/harness.h"
 
 #include "engine/core/counted.h"
+#include "engine/services/http.h"
 #include "engine/view/scene.h"
 
 namespace engine::test {
@@ -9,6 +10,9 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     // Objects of earlier tests must be gone before the tally is taken.
     ReleasePool::frame().drain();
     liveAtStart_ = Counted::liveCount();
+    // Tests reach loopback servers only, and start from the client's default settings.
+    net::Client::shared().restrictToLoopback(true);
+    net::Client::shared().restoreDefaults();
     if (options_.captureLog) logs_ = std::make_unique<LogCapture>(options_.echoLog);
     roots_ = std::make_unique<TempRoots>();
     time_ = std::make_unique<ClockControl>(options_.startTime, options_.linkClock);
@@ -29,7 +33,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 Harness::~Harness() {
     input_.reset();
     frames_.reset();
-    context_.reset();
+    context_.reset();  // cancels every request in flight
+    net::Client::shared().restoreDefaults();
     ReleasePool::frame().drain();
     time_.reset();
     roots_.reset();

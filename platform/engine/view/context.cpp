@@ -5,6 +5,7 @@
 #include "engine/core/queue.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
+#include "engine/services/http.h"
 #include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "engine/services/settings.h"
@@ -55,6 +56,10 @@ Context::Context(ContextOptions options) : options_(std::move(options)) {
     scenes_ = std::make_unique<SceneManager>();
     loop_ = std::make_unique<FrameLoop>(*this);
     loop_->setFrameInterval(options_.frameInterval);
+    // HTTP transfers move in phase 0; their replies run in phase 4, through the queue.
+    loop_->addIntake([](double) { net::Client::shared().pump(); });
+    addPendingSource({"http", [] { return net::Client::shared().describeInFlight(); },
+                      [](int ms) { net::Client::shared().waitForActivity(ms); }});
     scenes_->setOnSwitch([this] {
         if (view_) view_->forgetTouches();
         events_.forgetTouches();
@@ -92,6 +97,7 @@ Context::~Context() {
     runner_.clear();
     scheduler_.clear();
     events_.clear();
+    net::Client::shared().cancelAll();  // requests still in flight end here, without replies
     MainQueue::shared().clear();
     ReleasePool::frame().drain();
 

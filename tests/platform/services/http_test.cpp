@@ -77,7 +77,7 @@ TEST_F(HttpClientTest, PostSendsTheBodyByteExactWithTheFormContentTypeAndNoExpec
     server.route("POST", "/api/Dot/LevelCountUseLevelInfo",
                  {.status = 200, .body = "stored", .headers = {{"X-Reply", "yes"}}});
     // Bytes a text-minded client would mangle: NUL, a raw "%", a "+", non-ASCII, line breaks.
-    const std::string body = std::string("&appid=1&levelInfo=[{\"a\":1}]&x=%zz+y\r\n", 41) +
+    const std::string body = std::string("&appid=1&levelInfo=[{\"a\":1}]&x=%zz+y\r\n") +
                              std::string(1, '\0') + "\xff\xfe" + std::string(3000, 'b');
     auto r = Request::make(Method::Post, server.url("/api/Dot/LevelCountUseLevelInfo?v=2"));
     r->setBody(body);
