@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/queue.h"
+#include "engine/services/audio.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "engine/services/http.h"
@@ -58,6 +59,8 @@ Context::Context(ContextOptions options) : options_(std::move(options)) {
     loop_->setFrameInterval(options_.frameInterval);
     // HTTP transfers move in phase 0; their replies run in phase 4, through the queue.
     loop_->addIntake([](double) { net::Client::shared().pump(); });
+    // Media clocks move in phase 0 too; finished plays post their callbacks for phase 4.
+    loop_->addIntake([](double dt) { Audio::advance(dt); });
     addPendingSource({"http", [] { return net::Client::shared().describeInFlight(); },
                       [](int ms) { net::Client::shared().waitForActivity(ms); }});
     scenes_->setOnSwitch([this] {
@@ -98,6 +101,8 @@ Context::~Context() {
     scheduler_.clear();
     events_.clear();
     net::Client::shared().cancelAll();  // requests still in flight end here, without replies
+    Audio::reset();                     // plays, preloads and the call log end with the context
+    MediaDurations::clear();
     MainQueue::shared().clear();
     ReleasePool::frame().drain();
 
