@@ -21,9 +21,10 @@ static_assert(sizeof(QuadVertex) == 24);
 static_assert(offsetof(QuadVertex, r) == 12);
 static_assert(offsetof(QuadVertex, u) == 16);
 
-// Corners in the order bottom left, bottom right, top left, top right.
+// Corners in memory order top left, bottom left, top right, bottom right (the order particle
+// renderers upload).
 struct Quad {
-    QuadVertex bl, br, tl, tr;
+    QuadVertex tl, bl, tr, br;
 };
 static_assert(sizeof(Quad) == 96);
 

@@ -10,6 +10,7 @@
 #include "engine/services/log.h"
 #include "engine/services/random.h"
 #include "engine/services/settings.h"
+#include "engine/view/media_services.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,7 @@ Context::Context(ContextOptions options) : options_(std::move(options)) {
         if (overlay_) roots.push_back(overlay_.get());
         return roots;
     });
+    installMediaServices(*this);
     if (options_.createView) view_ = View::create(options_.viewName.empty() ? "engine" : options_.viewName);
 }
 

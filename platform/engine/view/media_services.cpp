@@ -1,0 +1,37 @@
+#include "engine/view/media_services.h"
+
+#include "engine/media/sheet_frame.h"
+#include "engine/media/texture_store.h"
+#include "engine/view/context.h"
+
+namespace engine {
+namespace {
+
+class MediaServices : public ContextService {
+public:
+    MediaServices() {
+        previousTextures_ = TextureStore::setCurrent(&textures_);
+        previousFrames_ = SheetFrameStore::setCurrent(&frames_);
+    }
+    ~MediaServices() override {
+        // Frames hold textures: empty the frame store first.
+        frames_.clear();
+        textures_.clear();
+        SheetFrameStore::setCurrent(previousFrames_);
+        TextureStore::setCurrent(previousTextures_);
+    }
+
+private:
+    TextureStore textures_;
+    SheetFrameStore frames_;
+    TextureStore* previousTextures_ = nullptr;
+    SheetFrameStore* previousFrames_ = nullptr;
+};
+
+}  // namespace
+
+void installMediaServices(Context& context) {
+    context.add(std::make_unique<MediaServices>());
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+// The media services of a context: its texture store and sheet-frame store, installed as the
+// current ones while the context lives, and the phase-6 hook that writes pending render-target saves.
+#pragma once
+
+namespace engine {
+
+class Context;
+
+// Called once by the context's constructor.
+void installMediaServices(Context& context);
+
+}  // namespace engine
