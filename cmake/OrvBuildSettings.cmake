@@ -4,14 +4,27 @@ set(ORV_SERVER_URL "https://game.orbvolley.example" CACHE STRING
 set(ORV_STATS_URL "https://stats.orbvolley.example/api/Dot/" CACHE STRING
   "Statistics server base URL, ending in /api/Dot/")
 set(ORV_APP_PACKAGE "com.orbvolley.bubble" CACHE STRING "The app's package id (its store page)")
+set(ORV_FRAMEWORK_SERVER_URL "http://framework.orbvolley.example:8080/" CACHE STRING
+  "The framework's own game server, ending in a slash")
+set(ORV_GEOLOCATION_URL "http://geo.orbvolley.example" CACHE STRING
+  "IP-geolocation service (scheme and host, no trailing slash); the country lookup asks its /json/")
+set(ORV_HARD_STAGE_APPID "69613153" CACHE STRING
+  "The application id level statistics carry while the hard level set is loaded")
 
-foreach(setting ORV_SERVER_URL ORV_STATS_URL ORV_APP_PACKAGE)
+foreach(setting ORV_SERVER_URL ORV_STATS_URL ORV_APP_PACKAGE ORV_FRAMEWORK_SERVER_URL ORV_GEOLOCATION_URL
+        ORV_HARD_STAGE_APPID)
   if("${${setting}}" MATCHES "[\"\\\\]|[\r\n]")
     message(FATAL_ERROR "${setting} may not contain quotes, backslashes or line breaks")
   endif()
 endforeach()
 if(ORV_SERVER_URL MATCHES "/$")
   message(FATAL_ERROR "ORV_SERVER_URL must not end in a slash")
+endif()
+if(NOT ORV_FRAMEWORK_SERVER_URL MATCHES "/$")
+  message(FATAL_ERROR "ORV_FRAMEWORK_SERVER_URL must end in a slash")
+endif()
+if(ORV_GEOLOCATION_URL MATCHES "/$")
+  message(FATAL_ERROR "ORV_GEOLOCATION_URL must not end in a slash")
 endif()
 if(NOT ORV_STATS_URL MATCHES "/api/Dot/$")
   message(FATAL_ERROR "ORV_STATS_URL must end in /api/Dot/")
