@@ -113,6 +113,7 @@ TEST_F(KVStorage2DTest, AFailedFlushWritesNothingAndKeepsTheChanges) {
     SQLite other;
     ASSERT_TRUE(other.open(path()));
     ASSERT_TRUE(other.begin());
+    db.setBusyTimeout(0);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.pendingChanges(), 2u);
     other.rollback();

@@ -80,6 +80,10 @@ bool SQLite::open(const std::string& path) {
     return true;
 }
 
+void SQLite::setBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 void SQLite::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -50,6 +50,8 @@ public:
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // How long a statement waits for another connection's lock before it fails (1 s when opened).
+    void setBusyTimeout(int milliseconds);
 
     // Runs fixed SQL (no outside text); false on failure (logged).
     bool execute(const char* sql);
