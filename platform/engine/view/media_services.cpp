@@ -1,6 +1,7 @@
 #include "engine/view/media_services.h"
 
 #include "engine/media/sheet_frame.h"
+#include "engine/media/text_metrics.h"
 #include "engine/media/texture_store.h"
 #include "engine/view/context.h"
 
@@ -12,11 +13,13 @@ public:
     MediaServices() {
         previousTextures_ = TextureStore::setCurrent(&textures_);
         previousFrames_ = SheetFrameStore::setCurrent(&frames_);
+        previousMetrics_ = TextMetrics::setCurrent(&metrics_);
     }
     ~MediaServices() override {
         // Frames hold textures: empty the frame store first.
         frames_.clear();
         textures_.clear();
+        TextMetrics::setCurrent(previousMetrics_);
         SheetFrameStore::setCurrent(previousFrames_);
         TextureStore::setCurrent(previousTextures_);
     }
@@ -24,8 +27,10 @@ public:
 private:
     TextureStore textures_;
     SheetFrameStore frames_;
+    TextMetrics metrics_;
     TextureStore* previousTextures_ = nullptr;
     SheetFrameStore* previousFrames_ = nullptr;
+    TextMetrics* previousMetrics_ = nullptr;
 };
 
 }  // namespace

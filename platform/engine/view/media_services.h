@@ -1,4 +1,4 @@
-// The media services of a context: its texture store and sheet-frame store, installed as the
+// The media services of a context: its texture store, sheet-frame store and text metrics, installed as the
 // current ones while the context lives, and the phase-6 hook that writes pending render-target saves.
 #pragma once
 
