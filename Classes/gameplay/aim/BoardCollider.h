@@ -1,0 +1,48 @@
+// BoardCollider: the circle tests with which a shot meets the board, in the play layer's space.
+// The aim line asks it, step by step, which bubble a ball at a point touches; the landing ghost and
+// the shot ask it which free cell the ball takes. Both read the same answers, so the cell the player
+// is shown is the cell the ball lands in.
+//
+// Only the window of rows from rowCount up to max(rowCount - 11, 0) is searched for bubbles: the
+// part of the board on screen. A view of the board, cheap to make: it holds references.
+#pragma once
+
+#include "engine/core/math.h"
+#include "gameplay/board/IntCoord.h"
+#include "gameplay/board/LevelModel.h"
+#include "gameplay/layer/BoardGeometry.h"
+
+class BoardCollider {
+public:
+    static constexpr float kCellRadius = 31.0f;
+    // Radius of a ball tested against the bubbles it passes.
+    static constexpr float kShotRadius = 10.85f;
+    // Radius of a ball snapping into the top row.
+    static constexpr float kTopRowShotRadius = 24.8f;
+    static constexpr int kWindowRows = 11;
+
+    BoardCollider(const LevelModel& model, const BoardGeometry& geometry, int rowCount)
+        : model_(model), geometry_(geometry), rowCount_(rowCount) {}
+
+    // The first bubble, lowest row first and then the smaller column, whose centre is nearer than
+    // 41.85 to the point; bubbles in the outer columns also answer through a circle one cell beyond
+    // the wall. NPOS when none.
+    IntCoord getCollinsion(engine::Vec2 point) const;
+
+    // The free cell of row 0 nearest to the point among those within 55.8 of it (the outer free cells
+    // also through a circle 31 beyond the wall); NPOS when none.
+    IntCoord getCollinsionLine(engine::Vec2 point) const;
+
+    // The landing cell of a ball that hit a bubble, coming from `from` and stopping at `to`: the free
+    // neighbour of the hit cell nearest to `to` within two radii of it. A ball that has passed the hit
+    // cell's centre sideways never takes a neighbour in the hit cell's row. With no hit cell, the top
+    // row is tried. NPOS when no cell qualifies.
+    IntCoord getPlaceCoord(const IntCoord& hit, engine::Vec2 from, engine::Vec2 to) const;
+
+    int windowTop() const { return rowCount_ - kWindowRows > 0 ? rowCount_ - kWindowRows : 0; }
+
+private:
+    const LevelModel& model_;
+    const BoardGeometry& geometry_;
+    int rowCount_;
+};
