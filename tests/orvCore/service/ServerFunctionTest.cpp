@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/texture_store.h"
+#include "media_writer.h"
 #include "testing/harness.h"
 #include "testing/loopback_server.h"
 
@@ -108,6 +110,38 @@ TEST_F(ServerFunctionTest, ALookupWritesIntoTheGivenText) {
     EXPECT_EQ(code, "JP");
     EXPECT_EQ(sf->countryCode(), "JP");
     EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(ServerFunctionTest, RemoteImagesGoIntoTheTextureStoreUnderTheirUrl) {
+    const std::vector<uint8_t> png = media_writer::solidPng(4, 2, 0xff0000ff);
+    const std::string pngBody(png.begin(), png.end());
+    server.route("GET", "/img/badge.png", {.body = pngBody, .contentType = "image/png"});
+    server.route("GET", "/img/cut.png", {.body = pngBody.substr(0, pngBody.size() / 2)});
+    server.route("GET", "/img/text.png", {.body = "<html>not an image</html>"});
+    server.route("GET", "/img/gone.png", {.status = 404});
+    server.route("GET", "/json/", {.body = "{}"});
+    ServerFunction* sf = ServerFunction::getInstance();
+
+    std::map<std::string, engine::Texture*> got;
+    for (const char* path : {"/img/badge.png", "/img/cut.png", "/img/text.png", "/img/gone.png"}) {
+        const std::string url = server.url(path);
+        sf->cacheImage(url, [&got, url](engine::Texture* texture) { got[url] = texture; });
+    }
+    EXPECT_TRUE(got.empty());  // never inside the call
+    ASSERT_TRUE(frames().settle());
+    ASSERT_EQ(got.size(), 4u);
+
+    engine::Texture* badge = got[server.url("/img/badge.png")];
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->pixelsWide(), 4);
+    EXPECT_EQ(badge->pixelsHigh(), 2);
+    EXPECT_EQ(engine::TextureStore::current().get(server.url("/img/badge.png")), badge);
+    for (const char* path : {"/img/cut.png", "/img/text.png", "/img/gone.png"}) {
+        EXPECT_EQ(got[server.url(path)], nullptr) << path;
+        EXPECT_FALSE(engine::TextureStore::current().contains(server.url(path))) << path;
+    }
+    logs().expectLine("Error buffer: HTTP 404");
+    EXPECT_EQ(engine::net::Client::shared().connectTimeout(), 5.0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/sdk/BuildSettings.h"
+#include "engine/media/image.h"
+#include "engine/media/texture_store.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/RapidJson.h"
 
@@ -32,6 +34,31 @@ void ServerFunction::getCountryCode(std::string& countryCode, bool registUser) {
     engine::net::Client& client = engine::net::Client::shared();
     client.setConnectTimeout(kConnectTimeoutSeconds);
     client.send(std::move(request));
+}
+
+void ServerFunction::cacheImage(const std::string& url, std::function<void(engine::Texture*)> callback) {
+    auto request = engine::net::Request::make(engine::net::Method::Get, url);
+    request->setCallback(
+        [url, callback = std::move(callback)](engine::net::Client&, const engine::net::Reply& reply) {
+            applyImageReply(reply, url, callback);
+        });
+    engine::net::Client& client = engine::net::Client::shared();
+    client.setConnectTimeout(kConnectTimeoutSeconds);
+    client.send(std::move(request));
+}
+
+void ServerFunction::applyImageReply(const engine::net::Reply& reply, const std::string& url,
+                                     const std::function<void(engine::Texture*)>& callback) {
+    engine::Texture* texture = nullptr;
+    if (!reply.succeeded) {
+        engine::log::debug("Error buffer: %s", reply.errorText.c_str());
+    } else {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(reply.body.data());
+        if (engine::Image* image = engine::Image::decode(bytes, reply.body.size())) {
+            texture = engine::TextureStore::current().add(image, url);
+        }
+    }
+    if (callback) callback(texture);
 }
 
 void ServerFunction::applyCountryReply(const engine::net::Reply& reply, std::string& countryCode) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/counted.h"
+#include "engine/media/texture.h"
 #include "engine/services/http.h"
 #include "orvCore/component/base/SingletonT.h"
 
@@ -36,6 +37,14 @@ public:
     // must live as long as this object. The registration with the server that `registUser` asks for
     // is not made by this client; this game always passes false.
     void getCountryCode(std::string& countryCode, bool registUser);
+
+    // Downloads an image (GET, connect time-out 5 s). A PNG or JPEG body is added to the texture store
+    // under the URL and handed to the callback; a body that is no image, or a failed request, hands
+    // over null. The callback runs on the main thread, later, never inside this call.
+    void cacheImage(const std::string& url, std::function<void(engine::Texture*)> callback);
+    // How an image reply is taken.
+    static void applyImageReply(const engine::net::Reply& reply, const std::string& url,
+                                const std::function<void(engine::Texture*)>& callback);
 
     // How a country reply is taken: a failed request or an unreadable body is logged, anything but a
     // root object with a string "countryCode" leaves `countryCode` as it was.
