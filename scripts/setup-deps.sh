@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache clang libclang-rt-14-dev clang-format clang-tidy
+  build-essential cmake ninja-build ccache pkgconf clang libclang-rt-14-dev clang-format clang-tidy
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libsqlite3-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless python3
