@@ -23,10 +23,12 @@ if(ORV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Environment every test runs with. The JVM uses SIGSEGV itself, so ASan leaves it alone.
+# Environment every test runs with. The JVM uses SIGSEGV itself, so ASan leaves it alone. The HTTP
+# client contacts loopback hosts only.
 set(ORV_TEST_ENV
   "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "ORV_HTTP_LOOPBACK_ONLY=1")
 
 # orv_glob_library(<name> <STATIC|SHARED> DIRS <dir>...): a library of every .cpp below the dirs.
 function(orv_glob_library name kind)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/queue.h"
@@ -133,6 +134,8 @@ Client& Client::shared() {
 
 Client::Client() : alive_(std::make_shared<char>(0)) {
     initLibraryOnce();
+    const char* loopbackOnly = std::getenv("ORV_HTTP_LOOPBACK_ONLY");
+    loopbackOnly_ = loopbackOnly && std::string_view(loopbackOnly) == "1";
     multi_ = curl_multi_init();
     if (!multi_) log::tagged(kLogTag, log::Level::Error, "HTTP: curl_multi_init failed");
 }

@@ -135,7 +135,8 @@ public:
     void restoreDefaults() { settings_ = ClientSettings{}; }
 
     // A guard for tests: while on, requests to hosts other than loopback addresses fail (later, like
-    // any failure) without anything being contacted. Not touched by restoreDefaults().
+    // any failure) without anything being contacted. Not touched by restoreDefaults(). A client made
+    // while the environment has ORV_HTTP_LOOPBACK_ONLY=1 (as every test run has) starts with it on.
     void restrictToLoopback(bool on) { loopbackOnly_ = on; }
     bool restrictedToLoopback() const { return loopbackOnly_; }
 

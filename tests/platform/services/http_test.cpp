@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -352,6 +353,11 @@ TEST_F(HttpClientTest, InFlightListsRequestsWithoutTheirQueriesAndLogsCarryNoBod
 
 TEST_F(HttpClientTest, TheSharedClientIsOneInstance) {
     EXPECT_EQ(&Client::shared(), &Client::shared());
+    // Test runs set ORV_HTTP_LOOPBACK_ONLY, so even a test without the harness reaches loopback only.
+    if (const char* env = std::getenv("ORV_HTTP_LOOPBACK_ONLY"); env && std::string(env) == "1") {
+        EXPECT_TRUE(Client::shared().restrictedToLoopback());
+        EXPECT_TRUE(Client().restrictedToLoopback());
+    }
     EXPECT_EQ(engine::net::methodName(Method::Get), std::string("GET"));
     EXPECT_EQ(engine::net::methodName(Method::Post), std::string("POST"));
 }
