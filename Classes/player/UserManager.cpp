@@ -8,6 +8,7 @@
 #include "app/SdkCalls.h"
 #include "app/analytics/UserDimension.h"
 #include "engine/services/clock.h"
+#include "orvCore/component/effect/SoundManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 
@@ -110,7 +111,7 @@ void UserManager::addGolds(int n) {
     writeSetting(SettingsKeys::UserDefault_Golds, userRef->golds);
     // cc::UIManager::callUIRefreshFunctionsWithName("RefreshGolds", true) plugs in here.
     if (n < 0) {
-        // cc::SoundManager::playSound("sounds/buy_tokens.mp3", false, 1.0f) plugs in here.
+        cc::SoundManager::getInstance()->playSound("sounds/buy_tokens.mp3", false, 1.0f);
         dailyUseGold = saturatedAdd(dailyUseGold, -static_cast<long long>(n));
         writeSetting(SettingsKeys::UserDefault_DailyUseGold, dailyUseGold);
     }
@@ -216,13 +217,13 @@ void UserManager::setFirstPopForm(FormType form, bool flag) {
 
 void UserManager::setMusicCanPlay(bool on) {
     musicCanPlay = on;
-    // cc::SoundManager::setMusicCanPlay(on) plugs in here.
+    cc::SoundManager::getInstance()->setMusicCanPlay(on);
     writeSetting(SettingsKeys::UserDefault_Music, on);
 }
 
 void UserManager::setSoundCanPlay(bool on) {
     soundCanPlay = on;
-    // cc::SoundManager::setSoundCanPlay(on) plugs in here.
+    cc::SoundManager::getInstance()->setSoundCanPlay(on);
     writeSetting(SettingsKeys::UserDefault_Sound, on);
 }
 

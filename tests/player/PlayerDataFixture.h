@@ -1,12 +1,14 @@
 // A fresh player for each test: temp roots with an empty settings store, a manual clock at a known
-// local date, a recording SDK and new UserManager and analytics state.
+// local date, a recording SDK and new UserManager, sound manager and analytics state.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "../support/RecordingSdkCalls.h"
 #include "app/analytics/UserDimension.h"
+#include "engine/services/audio.h"
 #include "engine/services/settings.h"
+#include "orvCore/component/effect/SoundManager.h"
 #include "player/UserManager.h"
 #include "testing/clock_control.h"
 #include "testing/log_capture.h"
@@ -19,9 +21,15 @@ protected:
     PlayerDataTest() {
         time.setLocal(2024, 3, 10, 12, 0, 0);
         UserManager::destroyInstance();
+        cc::SoundManager::destroyInstance();
+        engine::Audio::reset();
         UserDimension::_udd.fill(0.0f);
     }
-    ~PlayerDataTest() override { UserManager::destroyInstance(); }
+    ~PlayerDataTest() override {
+        UserManager::destroyInstance();
+        cc::SoundManager::destroyInstance();
+        engine::Audio::reset();
+    }
 
     UserManager& user() { return *UserManager::getInstance(); }
     // Loads as the preload does: the analytics counters first, then the player data.

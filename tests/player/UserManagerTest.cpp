@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayerDataFixture.h"
+#include "engine/services/audio.h"
+#include "orvCore/component/effect/SoundManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 
@@ -151,6 +153,27 @@ TEST_F(PlayerDataTest, SpendingCoinsCountsTheDailySpend) {
     u.addGolds(-200);  // coins may go below zero
     EXPECT_EQ(u.getGolds(), -100);
     EXPECT_EQ(u.dailyUseGold, 230);
+}
+
+TEST_F(PlayerDataTest, SpendingCoinsPlaysTheBuyingSound) {
+    roots.writeResource("sounds/buy_tokens.mp3", "x");
+    UserManager& u = launch();
+    u.addGolds(30);
+    EXPECT_EQ(engine::Audio::log().playsOf("sounds/buy_tokens.mp3"), 0u);
+    u.addGolds(-30);
+    EXPECT_EQ(engine::Audio::log().playsOf("sounds/buy_tokens.mp3"), 1u);
+}
+
+TEST_F(PlayerDataTest, TheSwitchesReachTheSoundManagerAtLoadAndOnChange) {
+    writeSetting(UserDefault_Music, false);
+    launch();
+    cc::SoundManager* sound = cc::SoundManager::getInstance();
+    EXPECT_FALSE(sound->isMusicCanPlay());
+    EXPECT_TRUE(sound->isSoundCanPlay());
+    user().setSoundCanPlay(false);
+    user().setMusicCanPlay(true);
+    EXPECT_FALSE(sound->isSoundCanPlay());
+    EXPECT_TRUE(sound->isMusicCanPlay());
 }
 
 TEST_F(PlayerDataTest, CountsSaturateInsteadOfWrapping) {

@@ -1,0 +1,45 @@
+// Loads arbitrary bytes as "gameaction.bin", then builds every record with the game's creators and
+// applies every initial state to a node.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/action.h"
+#include "engine/core/counted.h"
+#include "engine/core/node.h"
+#include "engine/services/log.h"
+#include "orvCore/component/base/InputStream.h"
+#include "orvCore/component/effect/VelmActionCreater.h"
+#include "orvCore/component/effect/VelmActionDataManager.h"
+
+// Keeps the answers alive.
+volatile long g_sink = 0;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (engine::log::setSink([](const engine::log::Record&) {}), true);
+    (void)quiet;
+    cc::VelmActionDataManager::destroyInstance();
+    cc::VelmActionDataManager* actions = cc::VelmActionDataManager::getInstance();
+    cc::VelmActionCreater::getInstance()->init();
+    cc::InputStream stream(data, size);
+    actions->initWithStream(stream);
+
+    long sum = 0;
+    {
+        engine::Ptr<engine::Node> node(engine::Node::create());
+        for (int id = -1; id <= actions->getActionCount(); ++id) {
+            if (engine::Action* a = actions->getGameActionBy(id)) sum += static_cast<long>(a->duration());
+            sum += actions->setInitDataTo(node.get(), id);
+        }
+        for (int k = -1; k <= static_cast<int>(actions->getIntPoolSize()); ++k) {
+            sum += actions->getIntDataByFindIndex(k) +
+                   static_cast<long>(actions->getStringDataByFindIndex(k).size());
+            sum +=
+                static_cast<long>(actions->getFloatDataByFindIndex(k) + actions->getVec2DataByFindIndex(k).x +
+                                  actions->getVec3DataByFindIndex(k).z);
+        }
+    }
+    cc::VelmActionDataManager::destroyInstance();
+    engine::ReleasePool::frame().drain();
+    g_sink = sum;
+    return 0;
+}
