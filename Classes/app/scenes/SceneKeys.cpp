@@ -1,0 +1,50 @@
+#include "app/scenes/SceneKeys.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/events.h"
+#include "engine/view/scene.h"
+#include "orvCore/component/ui/UIManager.h"
+
+namespace orv {
+
+void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)> onReleased) {
+    engine::Events* events = engine::Events::current();
+    if (!scene || !events) return;
+    engine::KeyListener* listener = engine::KeyListener::create();
+    if (!listener) return;
+    listener->onReleased = [onReleased = std::move(onReleased)](int code, engine::Event*) {
+        onReleased(code);
+    };
+    events->add(listener, scene);
+}
+
+void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
+                            const std::vector<std::string>* tempForms) {
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    if (!ui->isPopUpFormExit()) return;
+    cc::UIBase* top = ui->getTopPopUpForm();
+    if (!top) return;
+    const std::string& name = top->getFormName();
+    if (containsName(protectedNames, name) || (tempForms && containsName(*tempForms, name))) return;
+    // A form that switched its touch off (closing, animating) is left alone: one press closes once.
+    if (!top->isTouchEnable()) return;
+    top->setTouchEnable(false);
+    top->runOutAction();
+}
+
+void pushNameOnce(std::vector<std::string>& names, const std::string& name) {
+    if (!containsName(names, name)) names.push_back(name);
+}
+
+void removeFirstName(std::vector<std::string>& names, const std::string& name) {
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it != names.end()) names.erase(it);
+}
+
+bool containsName(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace orv

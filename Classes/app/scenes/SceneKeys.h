@@ -1,0 +1,28 @@
+// The scenes' key handling: a key listener bound to the scene, and the back key's closing of the top
+// pop-up.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace orv {
+
+// Registers a key listener on the scene (at its scene-graph priority, so it ends with the scene).
+void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)> onReleased);
+
+// The back key over a pop-up: unless the top pop-up's form name is protected (in `protectedNames` or in
+// `tempForms`), and only while the form takes touches, its touch goes off and its out action runs.
+void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
+                            const std::vector<std::string>* tempForms);
+
+// The menus' name lists: a name is appended once; removal takes its first entry, keeping the order.
+void pushNameOnce(std::vector<std::string>& names, const std::string& name);
+void removeFirstName(std::vector<std::string>& names, const std::string& name);
+bool containsName(const std::vector<std::string>& names, const std::string& name);
+
+}  // namespace orv

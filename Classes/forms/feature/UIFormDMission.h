@@ -1,0 +1,19 @@
+// orv::UIFormDMission: the form "d_mission", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormDMission : public cc::CreateSimpleT<UIFormDMission, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "d_mission";
+
+    explicit UIFormDMission(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

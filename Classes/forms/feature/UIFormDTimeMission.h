@@ -1,0 +1,21 @@
+// orv::UIFormDTimeMission: the form "t_mission", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormDTimeMission : public cc::CreateSimpleT<UIFormDTimeMission, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "t_mission";
+
+    explicit UIFormDTimeMission(cc::CustomControlCreateFuncParameters&& params) {
+        initWith(std::move(params));
+    }
+};
+
+}  // namespace orv

@@ -1,0 +1,19 @@
+// orv::UIFormRank: the form "rank", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormRank : public cc::CreateSimpleT<UIFormRank, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "rank";
+
+    explicit UIFormRank(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

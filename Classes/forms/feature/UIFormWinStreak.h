@@ -1,0 +1,19 @@
+// orv::UIFormWinStreak: the form "streak", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormWinStreak : public cc::CreateSimpleT<UIFormWinStreak, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "streak";
+
+    explicit UIFormWinStreak(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

@@ -1,0 +1,19 @@
+// orv::UIFormAddBalls: the form "addballs", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the level-flow forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormAddBalls : public cc::CreateSimpleT<UIFormAddBalls, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "addballs";
+
+    explicit UIFormAddBalls(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

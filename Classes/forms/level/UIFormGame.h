@@ -1,0 +1,19 @@
+// orv::UIFormGame: the form "battleui", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the level-flow forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormGame : public cc::CreateSimpleT<UIFormGame, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "battleui";
+
+    explicit UIFormGame(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

@@ -1,0 +1,19 @@
+// orv::UIFormGameGuide: the form "guide", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the level-flow forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormGameGuide : public cc::CreateSimpleT<UIFormGameGuide, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "guide";
+
+    explicit UIFormGameGuide(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

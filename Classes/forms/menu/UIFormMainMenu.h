@@ -1,0 +1,19 @@
+// orv::UIFormMainMenu: the form "map", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormMainMenu : public cc::CreateSimpleT<UIFormMainMenu, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "map";
+
+    explicit UIFormMainMenu(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+// orv::UIFormMainMenuTemp: the form "map_a", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormMainMenuTemp : public cc::CreateSimpleT<UIFormMainMenuTemp, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "map_a";
+
+    explicit UIFormMainMenuTemp(cc::CustomControlCreateFuncParameters&& params) {
+        initWith(std::move(params));
+    }
+};
+
+}  // namespace orv

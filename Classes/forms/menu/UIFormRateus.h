@@ -1,0 +1,19 @@
+// orv::UIFormRateus: the form "rateus", built from its editor layout by the form registry.
+// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+#pragma once
+
+#include <utility>
+
+#include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/ui/UICustomBase.h"
+
+namespace orv {
+
+class UIFormRateus : public cc::CreateSimpleT<UIFormRateus, cc::UICustomBase> {
+public:
+    static constexpr const char* kFormName = "rateus";
+
+    explicit UIFormRateus(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+};
+
+}  // namespace orv

@@ -1,0 +1,239 @@
+// The form manager: the pop-up stack, its backdrop and visible limit, and the skip lists.
+#include "orvCore/component/ui/UIManager.h"
+
+#include <algorithm>
+
+#include "engine/core/actions/act.h"
+#include "engine/core/queue.h"
+
+namespace cc {
+namespace {
+
+constexpr double kBackdropFadeIn = 0.3;
+constexpr double kBackdropFadeOut = 0.2;
+constexpr double kVisibleLimitFade = 1.0;
+
+}  // namespace
+
+void UIManager::prunePopUps() const {
+    std::erase_if(popUpStack_, [](const WeakNodeRef<UIBase>& form) { return !form; });
+}
+
+UIBase* UIManager::popUpFormByName(const std::string& name, bool blur) {
+    engine::Node* layer = popUps_.get();
+    if (!layer) return nullptr;
+    UIBase* form = createFormByName(name, true);
+    if (!form) return nullptr;
+    prunePopUps();
+    if (blur && popUpStack_.empty())
+        engine::MainQueue::shared().postFor(alive_.weak(), [this] { showBlurEffect(true); });
+    layer->add(form);
+    popUpStack_.push_back(form);
+    applyVisibleLimit();
+    return form;
+}
+
+void UIManager::postRemoval(UIBase* form) {
+    engine::MainQueue::shared().postFor(form, [form] {
+        if (form->parent()) form->detach(true);
+    });
+}
+
+void UIManager::takeOffStack(size_t index) {
+    UIBase* form = popUpStack_[index].get();
+    popUpStack_.erase(popUpStack_.begin() + static_cast<std::ptrdiff_t>(index));
+    // The backdrop change first, then the form's removal: both on the next turn, in this order.
+    if (popUpStack_.empty())
+        engine::MainQueue::shared().postFor(alive_.weak(), [this] { showBlurEffect(false); });
+    if (form) postRemoval(form);
+}
+
+void UIManager::removePopUpForm() {
+    prunePopUps();
+    if (popUpStack_.empty()) return;
+    takeOffStack(popUpStack_.size() - 1);
+    applyVisibleLimit();
+}
+
+void UIManager::removePopUpForm(UIBase* form) {
+    prunePopUps();
+    for (size_t i = popUpStack_.size(); form && i-- > 0;) {
+        if (popUpStack_[i].is(form)) {
+            takeOffStack(i);
+            break;
+        }
+    }
+    applyVisibleLimit();
+}
+
+void UIManager::removePopUpFormByName(const std::string& name) {
+    prunePopUps();
+    for (size_t i = popUpStack_.size(); i-- > 0;) {
+        if (popUpStack_[i].get()->getFormName() == name) {
+            takeOffStack(i);
+            break;
+        }
+    }
+    applyVisibleLimit();
+}
+
+void UIManager::removeAllPopUpForm() {
+    prunePopUps();
+    for (const WeakNodeRef<UIBase>& form : popUpStack_)
+        postRemoval(form.get());
+    popUpStack_.clear();
+}
+
+bool UIManager::isPopUpFormExit() const {
+    prunePopUps();
+    return !popUpStack_.empty();
+}
+
+bool UIManager::isPopUpFormExit(const std::string& name) const {
+    return getTopPopUpFormByName(name) != nullptr;
+}
+
+UIBase* UIManager::getTopPopUpForm() const {
+    prunePopUps();
+    return popUpStack_.empty() ? nullptr : popUpStack_.back().get();
+}
+
+UIBase* UIManager::getTopPopUpFormByName(const std::string& name) const {
+    prunePopUps();
+    for (auto it = popUpStack_.rbegin(); it != popUpStack_.rend(); ++it) {
+        if (it->get()->getFormName() == name) return it->get();
+    }
+    return nullptr;
+}
+
+bool UIManager::isPopUpForm(const UIBase* form) const {
+    if (!form) return false;
+    prunePopUps();
+    return std::any_of(popUpStack_.begin(), popUpStack_.end(),
+                       [form](const WeakNodeRef<UIBase>& entry) { return entry.is(form); });
+}
+
+UIBase* UIManager::getPopUpFormOf(const engine::Node* node) const {
+    if (!node) return nullptr;
+    prunePopUps();
+    for (auto it = popUpStack_.rbegin(); it != popUpStack_.rend(); ++it) {
+        if (it->get()->isAncestorOf(node)) return it->get();
+    }
+    return nullptr;
+}
+
+std::vector<UIBase*> UIManager::getPopUpForms() const {
+    prunePopUps();
+    std::vector<UIBase*> forms;
+    for (const WeakNodeRef<UIBase>& form : popUpStack_)
+        forms.push_back(form.get());
+    return forms;
+}
+
+// ---- Backdrop ----
+
+void UIManager::showBlurEffect(bool show) {
+    namespace act = engine::act;
+    if (!show) {
+        engine::Node* backdrop = backdrop_.get();
+        if (!backdrop || !backdrop->isVisible()) return;
+        backdrop->stopActions();
+        backdrop->run(act::sequence({act::fadeOut(kBackdropFadeOut), act::hide()}));
+        // The framework's game-object root (which this game never creates) would fade back in here.
+        return;
+    }
+    engine::Node* layer = popUps_.get();
+    if (!layer) return;
+    engine::Node* backdrop = backdrop_.get();
+    if (!backdrop) {
+        backdrop = engine::Node::create();
+        if (!backdrop) return;
+        backdrop->setCascadeOpacityEnabled(true);
+        layer->add(backdrop, kBackdropZOrder);
+        backdrop_ = backdrop;
+        // Screenshot and blur: once render targets exist, the running scene is captured (pop-up
+        // layer hidden) into a render texture kept for the scene, blurred into a second one, and a
+        // sprite of it, flipped and centred in the window, goes into the backdrop here.
+    } else {
+        // Once render targets exist: capture and blur again into the kept textures.
+        backdrop->setVisible(true);
+    }
+    // A fade-out still running would hide the backdrop under the new pop-up.
+    backdrop->stopActions();
+    backdrop->setOpacity(0);
+    backdrop->run(act::fadeIn(kBackdropFadeIn));
+    // The framework's game-object root (which this game never creates) would fade out and hide here.
+}
+
+void UIManager::applyVisibleLimit() {
+    namespace act = engine::act;
+    const int limit = popUpVisibleLimit_;
+    if (limit <= 0) return;
+    prunePopUps();
+    const size_t count = popUpStack_.size();
+    const size_t hidden = count > static_cast<size_t>(limit) ? count - static_cast<size_t>(limit) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        UIBase* form = popUpStack_[i].get();
+        if (i < hidden) {
+            if (!form->isVisible()) continue;
+            form->stopActionsTagged(kVisibleLimitActionTag);
+            engine::Action* fade = act::sequence({act::fadeOut(kVisibleLimitFade), act::hide()});
+            fade->setTag(kVisibleLimitActionTag);
+            form->run(fade);
+        } else {
+            if (form->isVisible()) continue;
+            form->stopActionsTagged(kVisibleLimitActionTag);
+            form->setVisible(true);
+            engine::Action* fade = act::fadeIn(kVisibleLimitFade);
+            fade->setTag(kVisibleLimitActionTag);
+            form->run(fade);
+        }
+    }
+}
+
+// ---- Skip lists ----
+
+namespace {
+
+bool listed(const std::map<std::string, std::set<std::string>>& list, const std::string& form,
+            const std::string& element) {
+    auto entry = list.find(form);
+    return entry != list.end() && entry->second.count(element) != 0;
+}
+
+void unlist(std::map<std::string, std::set<std::string>>& list, const std::string& form,
+            const std::string& element) {
+    auto entry = list.find(form);
+    if (entry == list.end()) return;
+    entry->second.erase(element);
+    if (entry->second.empty()) list.erase(entry);
+}
+
+}  // namespace
+
+void UIManager::registerSkipEnterActionElement(const std::string& formName, const std::string& elementName) {
+    skipEnter_[formName].insert(elementName);
+}
+
+void UIManager::unRegisterSkipEnterActionElement(const std::string& formName,
+                                                 const std::string& elementName) {
+    unlist(skipEnter_, formName, elementName);
+}
+
+void UIManager::registerSkipOutActionElement(const std::string& formName, const std::string& elementName) {
+    skipOut_[formName].insert(elementName);
+}
+
+void UIManager::unRegisterSkipOutActionElement(const std::string& formName, const std::string& elementName) {
+    unlist(skipOut_, formName, elementName);
+}
+
+bool UIManager::isElementSkipEnterAction(const std::string& formName, const std::string& elementName) const {
+    return listed(skipEnter_, formName, elementName);
+}
+
+bool UIManager::isElementSkipOutAction(const std::string& formName, const std::string& elementName) const {
+    return listed(skipOut_, formName, elementName);
+}
+
+}  // namespace cc
