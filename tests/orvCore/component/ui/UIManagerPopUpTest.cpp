@@ -93,12 +93,13 @@ TEST_F(UIManagerPopUpTest, AFormClosesThroughItsOutAction) {
     ASSERT_NE(shop, nullptr);
     shop->findChildByName("shop", "panel")->setOutActionId(42);
     frames().step();
+    cc::WeakNodeRef<cc::UIBase> alive(shop);
     shop->runOutAction();
     EXPECT_TRUE(ui()->isPopUpForm(shop));  // the action takes it away when it ends
     frames().advance(0.2);
     EXPECT_FALSE(ui()->isPopUpFormExit());
     frames().step();
-    EXPECT_EQ(shop->parent(), nullptr);
+    EXPECT_FALSE(alive);  // removed with clean-up, and gone
     frames().advance(0.2);
     EXPECT_FALSE(ui()->getBlurBackdrop()->isVisible());
 }
