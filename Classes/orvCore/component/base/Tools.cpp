@@ -1,8 +1,11 @@
 #include "orvCore/component/base/Tools.h"
 
+#include <cstdio>
 #include <locale>
 #include <sstream>
 
+#include "engine/nodes/render_target.h"
+#include "engine/view/context.h"
 #include "orvCore/component/base/GlobleConfig.h"
 
 namespace cc {
@@ -82,6 +85,60 @@ std::vector<std::string> Tools::split(const std::string& text, const std::string
 
 engine::Vec2 Tools::ConvertPointFromGL(const engine::Vec2& point) {
     return {point.x, GlobleConfig::getInstance()->designSize.height - point.y};
+}
+
+}  // namespace cc
+
+// ---- Screenshots ----
+
+namespace cc {
+namespace {
+
+engine::Size windowSize() {
+    engine::Context* context = engine::Context::current();
+    if (context && context->view()) return context->view()->designSize();
+    return GlobleConfig::getInstance()->designSize;
+}
+
+// Draws the node into the target and, with save, writes it under the next serial number.
+engine::RenderTarget* shoot(engine::RenderTarget* target, bool save,
+                            const Tools::ScreenShotCallback& callback, engine::Node* node, int& serial) {
+    if (!target) return nullptr;
+    if (!node) {
+        engine::Context* context = engine::Context::current();
+        node = context ? context->scenes().running() : nullptr;
+    }
+    target->begin(engine::Color4F{0, 0, 0, 0});
+    if (node) target->capture(node);
+    target->end();
+    if (!save) {
+        if (callback) callback(target, "");
+        return target;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "ScreenShot_%04d.png", ++serial);
+    target->save(name, engine::RenderTarget::FileFormat::Png, true,
+                 [callback](engine::RenderTarget* saved, const std::string& path) {
+                     if (callback) callback(saved, path);
+                 });
+    return target;
+}
+
+}  // namespace
+
+engine::RenderTarget* Tools::screenShot(bool save, const ScreenShotCallback& callback, engine::Node* node,
+                                        engine::PixelFormat format) {
+    static int s_iSerialNumber = 0;
+    const engine::Size size = windowSize();
+    engine::RenderTarget* target =
+        engine::RenderTarget::create(static_cast<int>(size.width), static_cast<int>(size.height), format);
+    return shoot(target, save, callback, node, s_iSerialNumber);
+}
+
+engine::RenderTarget* Tools::screenShot(engine::RenderTarget* target, bool save,
+                                        const ScreenShotCallback& callback, engine::Node* node) {
+    static int s_iSerialNumber = 0;
+    return shoot(target, save, callback, node, s_iSerialNumber);
 }
 
 }  // namespace cc

@@ -1,15 +1,22 @@
 // cc::Tools: the framework's conversions between text and numbers, splitting that keeps empty
-// pieces, and the editor's coordinate flip.
+// pieces, the editor's coordinate flip and screenshots.
 //
 // Unlike the player data's ::Tools::split, these splits keep every piece: "a,,b" gives a, "", b;
 // "a,b," gives a, b, ""; "" gives one empty piece.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/media/texture.h"
+
+namespace engine {
+class Node;
+class RenderTarget;
+}  // namespace engine
 
 namespace cc {
 
@@ -36,6 +43,19 @@ public:
 
     // Editor coordinates have their origin at the top: (x, design height - y).
     static engine::Vec2 ConvertPointFromGL(const engine::Vec2& point);
+
+    // Gets the render texture and the saved file's path ("" when not saved).
+    using ScreenShotCallback = std::function<void(engine::RenderTarget* texture, const std::string& path)>;
+    // Draws the node (the running scene when null) into a new render texture of the window size,
+    // cleared to transparent black. With save, the texture is written as "ScreenShot_%04d.png" (serial
+    // numbers from 1, never reset) and the callback comes once the file is written; without, the
+    // callback comes at once. Answers the texture (autoreleased), or null when none can be made.
+    static engine::RenderTarget* screenShot(bool save, const ScreenShotCallback& callback,
+                                            engine::Node* node = nullptr,
+                                            engine::PixelFormat format = engine::PixelFormat::RGBA8888);
+    // The same into a given render texture, with a serial number of its own.
+    static engine::RenderTarget* screenShot(engine::RenderTarget* target, bool save,
+                                            const ScreenShotCallback& callback, engine::Node* node = nullptr);
 };
 
 }  // namespace cc

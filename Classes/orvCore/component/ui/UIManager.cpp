@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/nodes/render_target.h"
 #include "engine/services/log.h"
 #include "engine/view/scene.h"
 
@@ -43,8 +44,10 @@ void UIManager::initUISystem(engine::Node* scene) {
     popUps_.reset();
     middle_.reset();
     top_.reset();
-    // The old scene destroys its backdrop; the screenshot texture kept for it goes with it.
+    // The old scene destroys its backdrop; the screenshot textures kept for it go too.
     backdrop_.reset();
+    screenshot_.reset();
+    blurred_.reset();
     // The video boxes' cache is emptied here once video boxes exist.
     if (!scene) return;
 

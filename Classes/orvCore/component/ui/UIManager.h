@@ -34,6 +34,7 @@
 namespace engine {
 class GridNode;
 class Node;
+class RenderTarget;
 }  // namespace engine
 
 namespace cc {
@@ -137,6 +138,10 @@ public:
     // Shows (fading in over 0.3 s) or hides (fading out over 0.2 s) the backdrop behind the pop-ups.
     void showBlurEffect(bool show);
     engine::Node* getBlurBackdrop() const { return backdrop_.get(); }
+    // The screenshot behind the backdrop (taken with the pop-up layer hidden) and its blurred copy,
+    // kept for the scene.
+    engine::RenderTarget* getBlurScreenshot() const { return screenshot_.get(); }
+    engine::RenderTarget* getBlurredScreenshot() const { return blurred_.get(); }
     // n > 0: only the n newest pop-ups stay visible; -1 (the default): no limit.
     void setPopUpFormVisibleLimit(int limit) { popUpVisibleLimit_ = limit; }
     int getPopUpFormVisibleLimit() const { return popUpVisibleLimit_; }
@@ -211,6 +216,8 @@ private:
     void takeOffStack(size_t index);
     void postRemoval(UIBase* form);
     void applyVisibleLimit();
+    // Screenshot of the running scene without the pop-ups, blurred into the second texture.
+    void captureBlurredScreen();
     void deliverNamed(const std::string& name);
 
     int mainFormsZ_ = kMainFormsZOrder;
@@ -231,6 +238,8 @@ private:
 
     mutable std::vector<WeakNodeRef<UIBase>> popUpStack_;
     WeakNodeRef<engine::Node> backdrop_;
+    engine::Ptr<engine::RenderTarget> screenshot_;
+    engine::Ptr<engine::RenderTarget> blurred_;
 
     std::map<std::string, std::set<std::string>> skipEnter_;
     std::map<std::string, std::set<std::string>> skipOut_;

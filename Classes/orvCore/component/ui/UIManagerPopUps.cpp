@@ -5,6 +5,11 @@
 
 #include "engine/core/actions/act.h"
 #include "engine/core/queue.h"
+#include "engine/nodes/render_target.h"
+#include "engine/nodes/sprite.h"
+#include "engine/view/context.h"
+#include "orvCore/component/base/GlobleConfig.h"
+#include "orvCore/component/base/Tools.h"
 
 namespace cc {
 namespace {
@@ -12,6 +17,21 @@ namespace {
 constexpr double kBackdropFadeIn = 0.3;
 constexpr double kBackdropFadeOut = 0.2;
 constexpr double kVisibleLimitFade = 1.0;
+
+engine::Size windowSize() {
+    engine::Context* context = engine::Context::current();
+    if (context && context->view()) return context->view()->designSize();
+    return cc::GlobleConfig::getInstance()->designSize;
+}
+
+// A render texture's picture as a sprite: flipped upside down (as render textures are) and centred.
+engine::Sprite* flippedCopy(engine::RenderTarget* target, engine::Vec2 centre) {
+    engine::Sprite* sprite = target ? engine::Sprite::withTexture(target->texture()) : nullptr;
+    if (!sprite) return nullptr;
+    sprite->setRotationX(180);
+    sprite->setPosition(centre);
+    return sprite;
+}
 
 }  // namespace
 
@@ -144,6 +164,7 @@ void UIManager::showBlurEffect(bool show) {
     }
     engine::Node* layer = popUps_.get();
     if (!layer) return;
+    captureBlurredScreen();
     engine::Node* backdrop = backdrop_.get();
     if (!backdrop) {
         backdrop = engine::Node::create();
@@ -151,11 +172,10 @@ void UIManager::showBlurEffect(bool show) {
         backdrop->setCascadeOpacityEnabled(true);
         layer->add(backdrop, kBackdropZOrder);
         backdrop_ = backdrop;
-        // Screenshot and blur: once render targets exist, the running scene is captured (pop-up
-        // layer hidden) into a render texture kept for the scene, blurred into a second one, and a
-        // sprite of it, flipped and centred in the window, goes into the backdrop here.
+        const engine::Size window = windowSize();
+        if (engine::Sprite* picture = flippedCopy(blurred_.get(), {window.width / 2, window.height / 2}))
+            backdrop->add(picture);
     } else {
-        // Once render targets exist: capture and blur again into the kept textures.
         backdrop->setVisible(true);
     }
     // A fade-out still running would hide the backdrop under the new pop-up.
@@ -163,6 +183,26 @@ void UIManager::showBlurEffect(bool show) {
     backdrop->setOpacity(0);
     backdrop->run(act::fadeIn(kBackdropFadeIn));
     // The framework's game-object root (which this game never creates) would fade out and hide here.
+}
+
+void UIManager::captureBlurredScreen() {
+    engine::Node* layer = popUps_.get();
+    // The pop-ups stay out of the picture behind them.
+    const bool shown = layer && layer->isVisible();
+    if (layer) layer->setVisible(false);
+    screenshot_ = screenshot_ ? Tools::screenShot(screenshot_.get(), false, nullptr)
+                              : Tools::screenShot(false, nullptr);
+    if (layer) layer->setVisible(shown);
+    if (!screenshot_) return;
+    if (!blurred_)
+        blurred_ = engine::RenderTarget::create(screenshot_->pixelsWide(), screenshot_->pixelsHigh());
+    if (!blurred_) return;
+    const engine::Vec2 centre{screenshot_->pixelsWide() / 2.0f, screenshot_->pixelsHigh() / 2.0f};
+    // The blur shader's sprite (velmrt::SpriteBlur, radius 16, 4 samples) takes this plain copy's place.
+    engine::Sprite* copy = flippedCopy(screenshot_.get(), centre);
+    blurred_->begin(engine::Color4F{0, 0, 0, 0});
+    if (copy) blurred_->capture(copy);
+    blurred_->end();
 }
 
 void UIManager::applyVisibleLimit() {

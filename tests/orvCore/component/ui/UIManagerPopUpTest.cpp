@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "../../../support/UIFixture.h"
+#include "engine/nodes/render_target.h"
+#include "engine/nodes/sprite.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace {
@@ -155,6 +157,45 @@ TEST_F(UIManagerPopUpTest, TheBackdropFadesInBehindTheFirstPopUpAndOutAfterTheLa
     EXPECT_TRUE(backdrop->isVisible());  // fading out
     frames().advance(0.2);
     EXPECT_FALSE(backdrop->isVisible());
+}
+
+TEST_F(UIManagerPopUpTest, TheBackdropShowsABlurredScreenshotTakenWithoutThePopUps) {
+    setUpScene();
+    ui()->runWithFormByName("shop", 0);
+    auto* underneath = engine::ColorLayer::create(engine::Color4B{10, 20, 30, 255});
+    ui()->getRunningForm(0)->addChild(underneath);
+    cc::UIBase* rate = ui()->popUpFormByName("rateus", true);
+    auto* onTop = engine::ColorLayer::create(engine::Color4B{200, 0, 0, 255});
+    rate->addChild(onTop);
+    frames().step();
+
+    engine::RenderTarget* shot = ui()->getBlurScreenshot();
+    ASSERT_NE(shot, nullptr);
+    auto drew = [](engine::RenderTarget* target, const engine::Node* node) {
+        for (const engine::DrawCommand& command : target->commands())
+            if (command.node == node) return true;
+        return false;
+    };
+    EXPECT_TRUE(drew(shot, underneath));
+    EXPECT_FALSE(drew(shot, onTop));
+    EXPECT_TRUE(ui()->getPopUpLayer()->isVisible());  // shown again after the capture
+    // The backdrop's picture is the second (blurred) texture, flipped and centred in the window.
+    ASSERT_NE(ui()->getBlurredScreenshot(), nullptr);
+    ASSERT_EQ(ui()->getBlurBackdrop()->childCount(), 1u);
+    auto* picture = dynamic_cast<engine::Sprite*>(ui()->getBlurBackdrop()->children()[0]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture(), ui()->getBlurredScreenshot()->texture());
+    EXPECT_EQ(picture->position(), engine::Vec2(360, 640));
+    EXPECT_FLOAT_EQ(picture->rotationX(), 180);
+    EXPECT_FALSE(ui()->getBlurredScreenshot()->commands().empty());
+
+    // A later first pop-up takes a new picture into the same textures.
+    ui()->removePopUpForm();
+    frames().advance(0.3);
+    ui()->popUpFormByName("rateus", true);
+    frames().step();
+    EXPECT_EQ(ui()->getBlurScreenshot(), shot);
+    EXPECT_EQ(ui()->getBlurBackdrop()->childCount(), 1u);
 }
 
 TEST_F(UIManagerPopUpTest, HidingANeverShownBackdropDoesNothing) {
