@@ -42,13 +42,13 @@ TEST_F(ClipNodes, RecordTheStencilAroundTheChildren) {
 
 TEST_F(ClipNodes, AStencilEntersWithTheClipOnlyOnce) {
     ClipNode* clip = ClipNode::create();
-    Node* stencil = named("stencil");
+    Ptr<Node> stencil = named("stencil");
     clip->setStencil(stencil);
     EXPECT_FALSE(stencil->isRunning());
     stage()->add(clip);
     EXPECT_TRUE(stencil->isRunning());
     // Changed at run time: the old stencil leaves, the new one enters.
-    Node* other = named("other");
+    Ptr<Node> other = named("other");
     clip->setStencil(other);
     EXPECT_FALSE(stencil->isRunning());
     EXPECT_TRUE(other->isRunning());
