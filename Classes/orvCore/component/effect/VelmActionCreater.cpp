@@ -9,6 +9,7 @@
 #include "orvCore/component/effect/ActionParams.h"
 #include "orvCore/component/effect/SoundManager.h"
 #include "orvCore/component/effect/VelmActionDataManager.h"
+#include "orvCore/component/effect/VelmFormSteps.h"
 
 namespace cc {
 namespace {
@@ -205,6 +206,8 @@ void VelmActionCreater::init() {
     registerIntervals(m);
     registerEases(m);
     registerNodeSteps(m);
+    registerFormSteps(m);
+    installEditorActionRunner();
 }
 
 }  // namespace cc

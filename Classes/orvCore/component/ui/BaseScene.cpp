@@ -1,5 +1,6 @@
 #include "orvCore/component/ui/BaseScene.h"
 
+#include "orvCore/component/effect/CameraManager.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace cc {
@@ -7,7 +8,7 @@ namespace cc {
 bool BaseScene::init() {
     if (!engine::Scene::init()) return false;
     UIManager::getInstance()->resetSceneForms();
-    // The camera manager's reset (its integer setting to 0, its rectangle to zero) plugs in here.
+    CameraManager::getInstance()->resetForScene();
     return true;
 }
 

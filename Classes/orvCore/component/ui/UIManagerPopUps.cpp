@@ -10,6 +10,7 @@
 #include "engine/view/context.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/Tools.h"
+#include "orvCore/component/effect/SpriteBlur.h"
 
 namespace cc {
 namespace {
@@ -17,6 +18,9 @@ namespace {
 constexpr double kBackdropFadeIn = 0.3;
 constexpr double kBackdropFadeOut = 0.2;
 constexpr double kVisibleLimitFade = 1.0;
+// The backdrop's blur: radius in texels and sample steps per half-width (64 reads per fragment).
+constexpr float kBackdropBlurRadius = 16;
+constexpr float kBackdropBlurSamples = 4;
 
 engine::Size windowSize() {
     engine::Context* context = engine::Context::current();
@@ -198,8 +202,14 @@ void UIManager::captureBlurredScreen() {
         blurred_ = engine::RenderTarget::create(screenshot_->pixelsWide(), screenshot_->pixelsHigh());
     if (!blurred_) return;
     const engine::Vec2 centre{screenshot_->pixelsWide() / 2.0f, screenshot_->pixelsHigh() / 2.0f};
-    // The blur shader's sprite (velmrt::SpriteBlur, radius 16, 4 samples) takes this plain copy's place.
-    engine::Sprite* copy = flippedCopy(screenshot_.get(), centre);
+    // The screenshot drawn through the blur program, flipped and centred.
+    engine::Sprite* copy = nullptr;
+    if (velmrt::SpriteBlur* blur = velmrt::SpriteBlur::createWithTexture(
+            screenshot_->texture(), kBackdropBlurRadius, kBackdropBlurSamples)) {
+        blur->setRotationX(180);
+        blur->setPosition(centre);
+        copy = blur;
+    }
     blurred_->begin(engine::Color4F{0, 0, 0, 0});
     if (copy) blurred_->capture(copy);
     blurred_->end();
