@@ -17,8 +17,26 @@ std::string Calls::getRemoteConfigString(const char* key, const char* fallback) 
 void Calls::trackEvent(const char* name, const char* data) {
     VelmSDK::trackEvent(name, data);
 }
+void Calls::trackEvent(const char* name) {
+    VelmSDK::trackEvent(name);
+}
 void Calls::setUserProperty(const char* name, const char* value) {
     VelmSDK::setUserProperty(name, value);
+}
+bool Calls::hasRewardAd(const char* tag) {
+    return VelmSDK::hasRewardAd(tag);
+}
+bool Calls::hasFullAd(const char* tag) {
+    return VelmSDK::hasFullAd(tag);
+}
+void Calls::showFullAd(const char* tag) {
+    VelmSDK::showFullAd(tag);
+}
+void Calls::closeBanner() {
+    VelmSDK::closeBanner();
+}
+bool Calls::isNetworkConnected() {
+    return VelmSDK::isNetworkConnected();
 }
 
 Calls& calls() {

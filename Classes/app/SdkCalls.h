@@ -1,5 +1,5 @@
-// SdkCalls: the one place where the app shell's configuration and analytics code reaches the
-// platform SDK. By default every call goes to the platform bridge; the host program and tests can
+// SdkCalls: the one place where the game's configuration, analytics, ad and purchase code reaches
+// the platform SDK. By default every call goes to the platform bridge; the host program and tests can
 // install their own answers (a scripted remote-configuration service, a recorder of events).
 #pragma once
 
@@ -15,8 +15,18 @@ public:
     virtual std::string getRemoteConfigString(const char* key, const char* fallback);
     // An analytics event with its "key,value,..." parameter text.
     virtual void trackEvent(const char* name, const char* data);
+    // An analytics event without parameters (the platform gets "default,default").
+    virtual void trackEvent(const char* name);
     // One analytics user property.
     virtual void setUserProperty(const char* name, const char* value);
+
+    // Ads and the banner.
+    virtual bool hasRewardAd(const char* tag);
+    virtual bool hasFullAd(const char* tag);
+    virtual void showFullAd(const char* tag);
+    virtual void closeBanner();
+    // Whether the device is online.
+    virtual bool isNetworkConnected();
 };
 
 Calls& calls();

@@ -18,6 +18,10 @@ struct SdkRecord {
     std::vector<std::pair<std::string, std::string>> events;      // name, data
     std::vector<std::pair<std::string, std::string>> properties;  // name, value
     bool missingRemoteMethod = false;                             // answer "{}" as the bridge does
+    bool rewardAdReady = false;
+    bool fullAdReady = false;
+    bool networkConnected = false;
+    std::vector<std::string> adCalls;  // "showFullAd(tag)", "closeBanner()", "hasRewardAd(tag)", ...
 
     // The last value sent for a property, or "" when none was.
     std::string property(const std::string& name) const {
@@ -51,6 +55,20 @@ public:
         return it == record_->remoteTexts.end() || it->second.empty() ? fallback : it->second;
     }
     void trackEvent(const char* name, const char* data) override { record_->events.emplace_back(name, data); }
+    void trackEvent(const char* name) override { record_->events.emplace_back(name, "default,default"); }
+    bool hasRewardAd(const char* tag) override {
+        record_->adCalls.push_back(std::string("hasRewardAd(") + tag + ")");
+        return record_->rewardAdReady;
+    }
+    bool hasFullAd(const char* tag) override {
+        record_->adCalls.push_back(std::string("hasFullAd(") + tag + ")");
+        return record_->fullAdReady;
+    }
+    void showFullAd(const char* tag) override {
+        record_->adCalls.push_back(std::string("showFullAd(") + tag + ")");
+    }
+    void closeBanner() override { record_->adCalls.emplace_back("closeBanner()"); }
+    bool isNetworkConnected() override { return record_->networkConnected; }
     void setUserProperty(const char* name, const char* value) override {
         record_->properties.emplace_back(name, value);
     }

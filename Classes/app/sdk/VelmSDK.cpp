@@ -22,6 +22,7 @@ std::function<void(int kind, const char* info)> VelmSDK::onAdshowdCallback;
 std::function<void(int)> VelmSDK::onRestoreSuccessCallback;
 std::function<void(int type, bool ok, int extra)> VelmSDK::onSNSCallback;
 std::function<void(bool ok)> VelmSDK::onLoginCallback;
+int VelmSDK::_pendingRewardKind = -1;
 
 void VelmSDK::pay(int product) {
     callStatic<void>(kSdk, "pay", "(I)V", product);
@@ -32,7 +33,14 @@ bool VelmSDK::hasRewardAd(const char* tag) {
 }
 
 void VelmSDK::showRewardAd(const char* tag, int kind) {
+    _pendingRewardKind = kind;  // a new request replaces one still waiting
     callStatic<void>(kSdk, "showRewardAd", "(Ljava/lang/String;I)V", tag, kind);
+}
+
+int VelmSDK::takePendingRewardKind() {
+    const int kind = _pendingRewardKind;
+    _pendingRewardKind = -1;
+    return kind;
 }
 
 bool VelmSDK::hasFullAd(const char* tag) {

@@ -34,14 +34,15 @@ public:
 
     // ---- Purchases, ads, store, configuration (fallback when missing after the ';') ----
 
-    static void pay(int product);                         // "pay" (I)V
-    static bool hasRewardAd(const char* tag);             // "hasRewardAd"; false
-    static void showRewardAd(const char* tag, int kind);  // "showRewardAd"; kind 0..9 comes back
-    static bool hasFullAd(const char* tag);               // "hasFull"; false
-    static void showFullAd(const char* tag);              // "showFullAd"
-    static void rateUs();                                 // "rate"
-    static void getApp(const char* package);              // "getApp": the package's store page
-    static std::string getConfig(int index);              // "getConfig"; ""
+    static void pay(int product);              // "pay" (I)V
+    static bool hasRewardAd(const char* tag);  // "hasRewardAd"; false
+    // "showRewardAd"; kind 0..9 comes back. The kind is kept as the one video waiting for its result.
+    static void showRewardAd(const char* tag, int kind);
+    static bool hasFullAd(const char* tag);   // "hasFull"; false
+    static void showFullAd(const char* tag);  // "showFullAd"
+    static void rateUs();                     // "rate"
+    static void getApp(const char* package);  // "getApp": the package's store page
+    static std::string getConfig(int index);  // "getConfig"; ""
     // The remote text of key; `fallback` when the platform's text is empty; "{}" when the method is missing.
     static std::string getRemoteConfigString(const char* key, const char* fallback);
     static void trackEvent(const char* name);                          // data "default,default"
@@ -51,6 +52,11 @@ public:
     static bool isIPad();                                              // AppActivity "isPad"; false
     static bool isNetworkConnected();                                  // "isNetworkConnected"; false
     static void setUserProperty(const char* name, const char* value);  // "setUserProperty"
+
+    // The reward kind of the last rewarded video asked for, -1 when none waits. The ad rules grant one
+    // success of that kind only: they take it (back to -1) with the result.
+    static int pendingRewardKind() { return _pendingRewardKind; }
+    static int takePendingRewardKind();
 
     // ---- Operations the game does not call ----
 
@@ -157,6 +163,8 @@ public:
     static std::function<void(int)> onRestoreSuccessCallback;
     static std::function<void(int type, bool ok, int extra)> onSNSCallback;
     static std::function<void(bool ok)> onLoginCallback;
+
+    static int _pendingRewardKind;
 
     VelmSDK() = delete;
 };

@@ -1,5 +1,7 @@
 #include "gameplay/level/GameData.h"
 
+#include "app/ads/ADsLogic.h"
+#include "app/sdk/VelmSDK.h"
 #include "engine/core/scheduler.h"
 #include "engine/services/log.h"
 #include "player/SettingsKeys.h"
@@ -33,10 +35,7 @@ void GameData::initTimer() {
 }
 
 void GameData::showOpenAds() {
-    // ADsLogic::getStartGameInterval() plugs in here (start interstitials per day, delay in seconds);
-    // until the ad rules exist the setting reads as off.
-    int times = -1;
-    float delay = -1.0f;
+    const auto [times, delay] = ADsLogic::getStartGameInterval();  // per day, seconds
     scheduleStartAd(times, delay);
 }
 
@@ -56,5 +55,5 @@ void GameData::startAdDue() {
     UserManager* user = UserManager::getInstance();
     ++user->startADTimes;
     writeSetting(SettingsKeys::RemoteConfig_StartADTimes, user->startADTimes);
-    // ADsLogic::showFullAd(FullAD start (6), "passlevel") plugs in here once the ad rules exist.
+    ADsLogic::showFullAd(FULL_AD_START, VelmSDK::AD_GAME_PASSLEVEL);
 }
