@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "orvCore/component/base/SingletonT.h"
-#include "orvCore/component/effect/AnimationID.h"
+#include "orvCore/component/editorData/AnimationID.h"
 #include "player/rundata/RunDataTypes.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forms/menu/MainSceneUIType.h"
-#include "orvCore/component/effect/AnimationID.h"
+#include "orvCore/component/editorData/AnimationID.h"
 #include "player/Goods.h"
 
 namespace orv {

@@ -70,15 +70,15 @@ TEST_F(RunDataReaders, AnimationCellsNameAnAnimationOnlyWithTwoIds) {
     EXPECT_EQ(rows[0].level, 1);
     EXPECT_EQ(rows[0].animation, cc::AnimationID(4, 7));
     EXPECT_TRUE(rows[0].animation.selfUpdate);
-    EXPECT_EQ(rows[0].animation.sequenceId, 0);
-    EXPECT_EQ(rows[0].animation.playState, cc::ANI_PLAY_STATE_LOOP);
+    EXPECT_EQ(rows[0].animation.sequenceID, 0);
+    EXPECT_EQ(rows[0].animation.playState, cc::APS_LOOP);
     EXPECT_EQ(rows[1].animation, cc::AnimationID(0, 0));
     // A cell that is no integer list names no animation.
     const auto& guides = reader<RDGameGuideData>().guides;
     ASSERT_EQ(guides.size(), 1u);
     EXPECT_EQ(guides[0].body, "Drag to aim.");
     EXPECT_EQ(guides[0].icon, cc::AnimationID());
-    EXPECT_EQ(guides[0].icon.classId, -1);
+    EXPECT_EQ(guides[0].icon.classID, -1);
 }
 
 TEST_F(RunDataReaders, ShopPacksSplitByTheirListAndRewardByTargetRow) {
@@ -130,7 +130,7 @@ TEST_F(RunDataReaders, AchievementsFollowStageLinksTwoLevelsDeep) {
     EXPECT_EQ(a.stageTexts3[1], "Fifty");
     EXPECT_EQ(a.stageTexts4[2], "Stage 3");
     EXPECT_EQ(a.stageIcons1[0], cc::AnimationID(2, 1));
-    EXPECT_FALSE(a.stageIcons1[1].isValid());
+    EXPECT_FALSE(a.stageIcons1[1].hasIds());
     EXPECT_EQ(a.stageNumbers, (std::vector<int64_t>{12, 0, INT64_MAX}));
     ASSERT_EQ(a.stageRewards.size(), 3u);
     EXPECT_TRUE(sameGoods(a.stageRewards[1], {{1, 2}, {2, 3}}));
@@ -191,7 +191,7 @@ TEST_F(RunDataReaders, RowsKeepTheirCellsAndMissingCellsReadEmpty) {
     EXPECT_EQ(m.normalMissions[0].collectKind, 200);
     ASSERT_EQ(m.hardMissions.size(), 1u);
     EXPECT_EQ(m.hardMissions[0].target, 0);  // absent field
-    EXPECT_FALSE(m.hardMissions[0].icon.isValid());
+    EXPECT_FALSE(m.hardMissions[0].icon.hasIds());
     const auto& props = reader<RDLevelPropData>().props;
     ASSERT_EQ(props.size(), 1u);
     EXPECT_EQ(props[0].price, -200);  // values are kept as they are
