@@ -333,6 +333,20 @@ void SheetFrameStore::add(SheetFrame* frame, const std::string& name) {
     reportedMissing_.erase(name);
 }
 
+act::FrameAnimation* SheetFrameStore::animation(const std::vector<std::string>& names, float delayPerUnit,
+                                                int loops, bool restoreOriginalFrame) const {
+    std::vector<Counted*> frames;
+    for (const std::string& name : names) {
+        if (SheetFrame* frame = get(name)) frames.push_back(frame);
+    }
+    if (frames.empty()) {
+        log::tagged("engine", log::Level::Warn, "sheet frames: an animation without any of its %d frame(s)",
+                    static_cast<int>(names.size()));
+        return nullptr;
+    }
+    return act::FrameAnimation::create(frames, delayPerUnit, loops, restoreOriginalFrame);
+}
+
 void SheetFrameStore::remove(const std::string& name) {
     frames_.erase(name);
 }

@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/actions/frames.h"
 #include "engine/core/counted.h"
 #include "engine/core/math.h"
 #include "engine/core/value.h"
@@ -94,6 +95,10 @@ public:
     bool contains(const std::string& name) const { return frames_.count(name) != 0; }
     void add(SheetFrame* frame, const std::string& name);
     void remove(const std::string& name);
+    // A frame animation of the named frames (for act::frames on a sprite); missing names are left
+    // out (logged); null when none is found.
+    act::FrameAnimation* animation(const std::vector<std::string>& names, float delayPerUnit, int loops = 1,
+                                   bool restoreOriginalFrame = false) const;
     void clear();
     size_t size() const { return frames_.size(); }
     std::vector<std::string> names() const;

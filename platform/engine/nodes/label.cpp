@@ -39,6 +39,10 @@ float sane(float v) {
 
 }  // namespace
 
+Label* Label::create() {
+    return make([](Label& l) { return l.initSystem("", 12, ""); });
+}
+
 Label* Label::ttf(const TtfConfig& config, const std::string& text, TextHAlign align, float maxLineWidth) {
     return make([&](Label& l) { return l.initTtf(config, text, align, maxLineWidth); });
 }

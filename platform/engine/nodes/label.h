@@ -55,6 +55,8 @@ public:
 
     static constexpr float kDefaultBitmapFontSize = 12;
 
+    // An empty system-font label of size 12.
+    static Label* create();
     // Null (logged) when the config's font file does not exist.
     static Label* ttf(const TtfConfig& config, const std::string& text, TextHAlign align = TextHAlign::Left,
                       float maxLineWidth = 0);
@@ -68,7 +70,7 @@ public:
     static Label* bitmap(const std::string& fontFile, const std::string& text,
                          TextHAlign align = TextHAlign::Left, float maxLineWidth = 0);
 
-    bool init() override;
+    bool init() override;  // lays out what is set
     bool initTtf(const TtfConfig& config, const std::string& text, TextHAlign align, float maxLineWidth);
     bool initSystem(const std::string& font, float size, const std::string& text);
     bool initBitmap(const std::string& fontFile, const std::string& text, TextHAlign align,

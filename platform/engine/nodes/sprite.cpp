@@ -176,6 +176,11 @@ void Sprite::setFlippedY(bool flipped) {
     markQuadDirty();
 }
 
+void Sprite::setContentSize(Size size) {
+    Node::setContentSize(size);
+    markQuadDirty();  // the picture is centred in the content
+}
+
 void Sprite::setOpacityModifiesColor(bool on) {
     Node::setOpacityModifiesColor(on);
     markQuadDirty();

@@ -80,6 +80,7 @@ public:
     ShaderState* shaderState() const { return shaderState_.get(); }
     void setShaderState(ShaderState* state) { shaderState_ = state; }
     void setOpacityModifiesColor(bool on) override;
+    void setContentSize(Size size) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(Color3B parentColor) override;
 

@@ -183,6 +183,15 @@ TEST_F(Sprites, FrameAnimationsShowSheetFramesAndRestore) {
     frames().steps(6);
     // Finished: the original frame is back.
     EXPECT_TRUE(s->isFrameDisplayed(frames_.get("red.png")));
+
+    // Animations by frame name leave out missing names.
+    act::FrameAnimation* named = frames_.animation({"long.png", "missing.png", "blue.png"}, 0.1f);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->frames().size(), 2u);
+    EXPECT_EQ(frames_.animation({"missing.png"}, 0.1f), nullptr);
+    s->run(act::frames(named));
+    frames().steps(7);
+    EXPECT_TRUE(s->isFrameDisplayed(frames_.get("blue.png")));
 }
 
 }  // namespace
