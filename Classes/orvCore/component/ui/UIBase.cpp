@@ -332,9 +332,8 @@ engine::Rect UIBase::getTouchRectInWorldTransform() const {
 // ---- Enter and out actions ----
 
 bool UIBase::runEditorAction(int actionId, const ActionWrapper& wrapper, int tag) {
-    if (actionId >= 0 && UIEditorActions::hasRunner())
-        return UIEditorActions::runBy(this, actionId, wrapper, tag);
-    // No action for the id (or no action creator yet): the wrapper's own action, when it gives one.
+    if (actionId >= 0) return UIEditorActions::runBy(this, actionId, wrapper, tag);
+    // No action id: the wrapper's own action, when it gives one.
     if (!wrapper) return false;
     engine::Action* action = wrapper(nullptr);
     if (!action) return false;

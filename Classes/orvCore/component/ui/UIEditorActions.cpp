@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/action.h"
+#include "orvCore/component/effect/VelmActionDataManager.h"
+
 namespace cc {
 namespace {
 
@@ -16,12 +19,10 @@ void UIEditorActions::setRunner(Runner runner) {
     runnerSlot() = std::move(runner);
 }
 
-bool UIEditorActions::hasRunner() {
-    return static_cast<bool>(runnerSlot());
-}
-
 bool UIEditorActions::runBy(engine::Node* node, int actionId, const ActionWrapper& wrapper, int tag) {
-    if (!node || actionId < 0 || !hasRunner()) return false;
+    if (!node || actionId < 0) return false;
+    if (!runnerSlot())
+        return VelmActionDataManager::getInstance()->runActionByNodeBy(node, actionId, wrapper, tag);
     // A copy: the runner may replace itself while it runs.
     const Runner runner = runnerSlot();
     return runner(node, actionId, wrapper, tag);

@@ -1,12 +1,12 @@
-// How controls and forms run editor actions by id (their enter and out actions, tags 100 and 101).
-//
-// The action creator installs the runner when it starts:
+// How controls and forms run editor actions by id (their enter and out actions, tags 100 and 101):
+// through the editor action data (cc::VelmActionDataManager::runActionByNodeBy), or through a runner
+// installed in its place (tests stand in for the action data this way):
 //   cc::UIEditorActions::setRunner([](engine::Node* node, int id, const cc::ActionWrapper& wrap, int tag) {
-//       ... cc::VelmActionDataManager::runActionByNodeBy(node, id, wrap, tag) ...
+//       ...
 //       return whetherAnActionNowRunsOnTheNode;
 //   });
-// Until a runner is installed no id builds an action: a control's enter action is absent (as for id
-// -1) and an out action ends at once, so a pop-up closes directly (cc::UIBase::runOutActionBy).
+// An id that builds no action runs nothing; a pop-up whose out action runs nothing closes directly
+// (cc::UIBase::runOutActionBy).
 #pragma once
 
 #include <functional>
@@ -29,9 +29,9 @@ public:
     using Runner =
         std::function<bool(engine::Node* node, int actionId, const ActionWrapper& wrapper, int tag)>;
 
+    // An empty runner puts the editor action data back.
     static void setRunner(Runner runner);
-    static bool hasRunner();
-    // False (nothing happens) without a runner, a node or an id >= 0.
+    // False (nothing happens) without a node or an id >= 0.
     static bool runBy(engine::Node* node, int actionId, const ActionWrapper& wrapper, int tag);
 };
 

@@ -5,6 +5,8 @@
 #include "../../../support/UIFixture.h"
 #include "engine/view/scene.h"
 #include "engine/view/transition.h"
+#include "orvCore/component/effect/CameraManager.h"
+#include "orvCore/component/ui/BaseScene.h"
 
 namespace {
 
@@ -55,6 +57,22 @@ TEST_F(GameStateManagerTest, SetGameStateRunsOrReplaces) {
     frames().step();
     EXPECT_TRUE(context().scenes().isTransitioning());
     frames().settle();
+}
+
+TEST_F(GameStateManagerTest, TheBaseSceneResetsTheFormsAndTheCamera) {
+    loadLayout("type UIAniBox I I I\nform shop\nform cover\n");
+    setUpScene();
+    ui()->runWithFormByName("cover", 0);
+    ui()->popUpFormByName("shop", false);
+    cc::CameraManager::getInstance()->setCameraState(3);
+    cc::CameraManager::getInstance()->setMapRect({1, 2, 3, 4});
+    engine::ReleasePool::Scope pool;
+    class Plain : public cc::CreateT<Plain, cc::BaseScene> {};
+    ASSERT_NE(Plain::create(), nullptr);
+    EXPECT_EQ(ui()->getTopPopUpForm(), nullptr);
+    EXPECT_EQ(ui()->getRunningForm(0), nullptr);
+    EXPECT_EQ(cc::CameraManager::getInstance()->getCameraState(), 0);
+    EXPECT_EQ(cc::CameraManager::getInstance()->getMapRect(), engine::Rect());
 }
 
 }  // namespace

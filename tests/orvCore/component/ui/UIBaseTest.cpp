@@ -235,7 +235,6 @@ TEST_F(UIBaseTest, WithoutAnActionIdOnlyTheWrappersActionRuns) {
     cc::UIBase* shop = shopOnStage();
     ASSERT_NE(shop, nullptr);
     cc::UIBase* bt2 = shop->findChildByName("shop", "bt2");
-    bt2->setEnterActionId(5);  // no action creator: absent, as -1
     engine::Action* given = reinterpret_cast<engine::Action*>(1);
     bt2->runEnterActionBy([&](engine::Action* built) {
         given = built;
@@ -243,6 +242,17 @@ TEST_F(UIBaseTest, WithoutAnActionIdOnlyTheWrappersActionRuns) {
     });
     EXPECT_EQ(given, nullptr);
     EXPECT_TRUE(bt2->hasActionTagged(cc::UIBase::kEnterActionTag));
+
+    // An id that the editor actions lack runs nothing, and the wrapper is not asked.
+    cc::UIBase* bt1 = shop->findChildByName("shop", "bt1");
+    bt1->setEnterActionId(5);
+    bool asked = false;
+    bt1->runEnterActionBy([&](engine::Action*) -> engine::Action* {
+        asked = true;
+        return engine::act::delay(1.0);
+    });
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(bt1->isRunningEnterOrOutAction());
 }
 
 TEST_F(UIBaseTest, EaseTypesWrapIntervalActions) {

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "../../../support/UIFixture.h"
+#include "actionwriter/ActionWriter.h"
 #include "engine/nodes/render_target.h"
 #include "engine/nodes/sprite.h"
+#include "orvCore/component/effect/VelmActionCreater.h"
+#include "orvCore/component/effect/VelmActionDataManager.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace {
@@ -106,11 +109,34 @@ TEST_F(UIManagerPopUpTest, AFormClosesThroughItsOutAction) {
     EXPECT_FALSE(ui()->getBlurBackdrop()->isVisible());
 }
 
+TEST_F(UIManagerPopUpTest, AnEditorOutActionPlaysAndKeepsTheFormOnTheStack) {
+    // Record 0 of the editor actions: a 0.3 s delay.
+    std::string error;
+    const std::vector<uint8_t> bytes =
+        actionwriter::gameActionsFromText("types standard\naction 0 out\n  delay 0.3\n", &error);
+    ASSERT_TRUE(error.empty()) << error;
+    cc::VelmActionCreater::getInstance()->init();
+    cc::InputStream stream(bytes.data(), bytes.size());
+    ASSERT_TRUE(cc::VelmActionDataManager::getInstance()->initWithStream(stream));
+    setUpScene();
+    cc::UIBase* shop = ui()->popUpFormByName("shop", false);
+    cc::UIBase* panel = shop->findChildByName("shop", "panel");
+    panel->setOutActionId(0);
+    shop->runOutAction();
+    EXPECT_TRUE(panel->hasActionTagged(cc::UIBase::kOutActionTag));
+    EXPECT_TRUE(ui()->isPopUpForm(shop));  // its own close step takes it away, not the manager
+    EXPECT_TRUE(shop->isTouchEnable());
+    frames().advance(0.3);
+    EXPECT_FALSE(panel->isRunningEnterOrOutAction());
+    cc::VelmActionDataManager::destroyInstance();  // its cache holds built actions
+    cc::VelmActionCreater::destroyInstance();
+}
+
 TEST_F(UIManagerPopUpTest, AFormWithoutOutActionLeavesAtOnceWithItsTouchOff) {
     setUpScene();
     cc::UIBase* shop = ui()->popUpFormByName("shop", false);
     cc::UIBase* rate = ui()->popUpFormByName("rateus", false);
-    // No action creator: the out action id ends at once too.
+    // An id the editor actions lack ends at once too.
     shop->setOutActionId(12);
     bool delegateRan = false;
     shop->onOutActionDelegate += [&](cc::UIBase*) { delegateRan = true; };
