@@ -2,6 +2,7 @@
 //
 //   animwriter scene <description> <scene.config>
 //   animwriter actor <description> <name.actor>
+//   animwriter image <description> <name.png>
 //   animwriter seeds <scene|actor> <directory>
 //
 // Output folders are made as needed. Errors name the file and line and make the command exit with 1.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "animwriter/AnimWriter.h"
+#include "animwriter/SheetImage.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +43,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: animwriter scene <description> <scene.config>\n"
                  "       animwriter actor <description> <name.actor>\n"
+                 "       animwriter image <description> <name.png>\n"
                  "       animwriter seeds <scene|actor> <directory>\n");
     return 2;
 }
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command != "scene" && command != "actor") return usage();
+    if (command != "scene" && command != "actor" && command != "image") return usage();
 
     const fs::path source = argv[2];
     std::string text;
@@ -67,8 +70,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    const std::vector<uint8_t> bytes = command == "scene" ? animwriter::sceneConfigFromText(text, &error)
-                                                          : animwriter::actorFromText(text, &error);
+    std::vector<uint8_t> bytes;
+    if (command == "scene") {
+        bytes = animwriter::sceneConfigFromText(text, &error);
+    } else if (command == "actor") {
+        bytes = animwriter::actorFromText(text, &error);
+    } else {
+        bytes = animwriter::sheetImageFromText(text, &error);
+    }
     if (!error.empty()) {
         std::fprintf(stderr, "animwriter: %s: %s\n", source.c_str(), error.c_str());
         return 1;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/texture.h"
+#include "engine/media/texture_store.h"
+#include "media_writer.h"
+#include "testing/harness.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -48,6 +53,24 @@ TEST(PackedImage, BadFilesHoldNoImage) {
     EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(0xFFFFFFFF, 0, payload)));
     EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(3, 2, payload)));
     EXPECT_FALSE(cc::EncryptManager::unpackImage(packed(3, -1, payload)));
+}
+
+class PackedTexture : public engine::test::EngineTest {};
+
+TEST_F(PackedTexture, ComesFromThePackedFileOnceAndIsKeptUnderItsKey) {
+    cc::EncryptManager* manager = cc::EncryptManager::getInstance();
+    const Bytes png = media_writer::solidPng(3, 2, 0xFF0000FF);
+    roots().writeResource("vfs/hero.bin", packed(static_cast<uint32_t>(png.size()), 1, png));
+
+    engine::Texture* texture = manager->addEncryptImage("vfs/hero.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->pixelsWide(), 3);
+    EXPECT_EQ(engine::TextureStore::current().get("vfs/hero.bin"), texture);
+    EXPECT_EQ(manager->addEncryptImage("vfs/hero.png"), texture);  // the store's, not a new one
+
+    roots().writeResource("vfs/junk.bin", Bytes{1, 2, 3});
+    EXPECT_EQ(manager->addEncryptImage("vfs/junk.png"), nullptr);
+    EXPECT_EQ(manager->addEncryptImage("vfs/none.png"), nullptr);
 }
 
 }  // namespace

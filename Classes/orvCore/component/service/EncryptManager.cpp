@@ -1,5 +1,9 @@
 #include "orvCore/component/service/EncryptManager.h"
 
+#include "engine/media/image.h"
+#include "engine/media/texture_store.h"
+#include "engine/services/files.h"
+
 namespace cc {
 
 namespace {
@@ -34,6 +38,16 @@ std::optional<std::vector<uint8_t>> EncryptManager::unpackImage(const std::vecto
     png.insert(png.end(), payload, payload + size);
     png.insert(png.end(), std::begin(kPngEnd), std::end(kPngEnd));
     return png;
+}
+
+engine::Texture* EncryptManager::addEncryptImage(const std::string& imagePath) {
+    const std::string key = packedImageKey(imagePath);
+    engine::TextureStore& store = engine::TextureStore::current();
+    if (engine::Texture* cached = store.get(key)) return cached;
+    const std::optional<std::vector<uint8_t>> file = unpackImage(engine::Files::instance().readBytes(key));
+    if (!file) return nullptr;
+    engine::Image* image = engine::Image::decode(*file);
+    return image ? store.add(image, key) : nullptr;
 }
 
 }  // namespace cc

@@ -2,6 +2,8 @@
 // the packed file a/b.bin: a big-endian 32-bit payload size, a big-endian 32-bit kind, then the
 // payload — kind 1 a complete image file, kind 0 a PNG without its 8-byte signature and its final
 // IEND chunk.
+//
+//   engine::Texture* t = cc::EncryptManager::getInstance()->addEncryptImage("vfs/hero.png");
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,10 @@
 #include <vector>
 
 #include "orvCore/component/base/SingletonT.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace cc {
 
@@ -23,6 +29,11 @@ public:
     // The image file a packed file holds; nothing for another kind, a size past the data or a
     // truncated header.
     static std::optional<std::vector<uint8_t>> unpackImage(const std::vector<uint8_t>& packed);
+
+    // The texture of an image path served from its packed file: the one the texture store holds
+    // under the packed file's key, else one decoded from the packed file and stored under that key;
+    // null when the packed file holds no image.
+    engine::Texture* addEncryptImage(const std::string& imagePath);
 
     static constexpr uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     // An empty IEND chunk: length 0, type, checksum.

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/services/files.h"
+#include "orvCore/component/ani/ClipAniPlayer.h"
+#include "orvCore/component/ani/SpriteEx.h"
 #include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/editorData/AnimationData.h"
 #include "orvCore/component/editorData/AnimationDataSource.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
+#include "testing/harness.h"
 #include "testing/log_capture.h"
 
 namespace {
@@ -61,6 +64,46 @@ TEST_F(SampleAnimationData, EveryActorHasWholeClipData) {
     EXPECT_EQ(scene->getClassIDByAniFileName("item_icon"), 1);
     EXPECT_TRUE(scene->isImageNeedBlendAdditive("vfs/glow.png"));
     EXPECT_TRUE(logs.lines().empty());
+}
+
+class SampleClipPlayers : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Files::instance().addSearchPath(ORV_SAMPLE_DATA_DIR);
+        cc::SceneCommonDataManager::destroyInstance();
+        cc::EditorDataManager::destroyInstance();
+    }
+    void TearDown() override {
+        cc::SceneCommonDataManager::destroyInstance();
+        cc::EditorDataManager::destroyInstance();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(SampleClipPlayers, EveryActionDrawsEveryPartFromItsImage) {
+    cc::SceneCommonDataManager* scene = cc::SceneCommonDataManager::getInstance();
+    scene->initWithFile("Scene/scene.config");
+    for (int id = 0; id < scene->getActorCount(); ++id) {
+        auto data = cc::EditorDataManager::getInstance()->getAnimationDataBy(id);
+        ASSERT_NE(data, nullptr);
+        for (int action = 0; action < data->getActionCount(); ++action) {
+            engine::Ptr<cc::ClipAniPlayer> player(
+                cc::ClipAniPlayer::create(cc::AnimationID(id, action, 0, false)));
+            ASSERT_TRUE(player);
+            for (int s = 0; s < data->getSequenceCount(action); ++s) {
+                player->setSequenceID(s);
+                player->update(0);
+                const int parts = data->getFrameOfSequence(action, s)->partCount;
+                for (int i = 0; i < parts; ++i) {
+                    cc::SpriteEx* sprite = player->getPartSprites()[static_cast<size_t>(i)];
+                    EXPECT_TRUE(sprite->isVisible() && sprite->hasPicture())
+                        << scene->getAniFileNameByClassID(id) << " action " << action << " entry " << s;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(logs().lines().empty());
 }
 
 }  // namespace
