@@ -6,16 +6,14 @@
 #include "engine/media/texture.h"
 #include "engine/media/texture_store.h"
 #include "engine/nodes/shader.h"
+#include "engine/nodes/shape_node.h"
 #include "orvCore/component/ani/SpriteEx.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
-#include "orvCore/component/service/EncryptManager.h"
-
-#if __has_include("orvCore/component/effect/SoundManager.h")
+#include "orvCore/component/effect/ShaderManager.h"
 #include "orvCore/component/effect/SoundManager.h"
-#define ORV_CLIP_SOUNDS 1
-#endif
+#include "orvCore/component/service/EncryptManager.h"
 
 namespace cc {
 
@@ -80,12 +78,37 @@ int flippedCode(int code) {
     }
 }
 
-void playEntrySound(int soundIndex) {
-#ifdef ORV_CLIP_SOUNDS
-    SoundManager::getInstance()->playSound(soundIndex, false);
-#else
-    (void)soundIndex;
-#endif
+constexpr float kOverlayLineWidth = 2;
+constexpr int kOverlayZ = 1000;
+constexpr engine::Color4F kCollisionColour{0, 1, 0, 1};
+constexpr engine::Color4F kAttackColour{1, 0, 0, 1};
+
+// A zone overlay, which tells its player when it leaves the stage.
+class ZoneBoxNode : public engine::ShapeNode {
+public:
+    static ZoneBoxNode* create(std::function<void(ZoneBoxNode*)> onExit) {
+        ZoneBoxNode* node = new (std::nothrow) ZoneBoxNode();
+        if (!node) return nullptr;
+        node->init(kOverlayLineWidth);
+        node->onExit_ = std::move(onExit);
+        node->autorelease();
+        return node;
+    }
+    void onStageExit() override {
+        engine::ShapeNode::onStageExit();
+        if (onExit_) onExit_(this);
+    }
+
+private:
+    std::function<void(ZoneBoxNode*)> onExit_;
+};
+
+// Draws a data rectangle (x, y, w, h; y down) in the player's space (y up), mirrored when flipped.
+void drawBox(engine::ShapeNode& node, engine::Rect box, bool flipped, engine::Color4F colour) {
+    float x = box.origin.x;
+    if (flipped) x = -(box.origin.x + box.size.width);
+    node.drawRect(engine::Vec2(x, -box.origin.y),
+                  engine::Vec2(x + box.size.width, -box.origin.y - box.size.height), colour);
 }
 
 }  // namespace
@@ -166,11 +189,18 @@ BaseAniPlayer* ClipAniPlayer::clone(bool) {
 }
 
 void ClipAniPlayer::initAllPlayerAniChildren() {
+    // The zones stay shown across the rebuild, though their nodes leave with the other children.
+    std::unordered_map<int, ZoneBox> zones = zoneBoxes_;
+    for (auto& [zoneId, zone] : zones)
+        zone.node = nullptr;
     removeChildren();
+    zoneBoxes_ = std::move(zones);
     childPlayers_.clear();
     childPlayersUsed_.clear();
     collisionBoxNode_ = nullptr;
     attackBoxNode_ = nullptr;
+    if (showBoxes_) createBoxNodes();
+    resetCustomZoneBox();
     partSprites_.clear();
     if (!clipData_) return;
     const int count = clipData_->getMaxFramePartCount();
@@ -428,6 +458,7 @@ void ClipAniPlayer::step() {
     engine::Ptr<engine::Node> keep(this);  // a play-over function may let go of the player
     if (frameDirty_) rebuildSprites();
     advanceClock();
+    drawOverlays();
 }
 
 void ClipAniPlayer::advanceClock() {
@@ -511,7 +542,7 @@ void ClipAniPlayer::rebuildSprites() {
 
     if (playSound_) {
         const AnimationData::SequenceEntry* entry = currentEntry();
-        if (entry && entry->sound >= 0) playEntrySound(entry->sound);
+        if (entry && entry->sound >= 0) SoundManager::getInstance()->playSound(entry->sound, false);
     }
 
     for (int i = 0; i < parts; ++i) {
@@ -643,6 +674,108 @@ void ClipAniPlayer::finishChildPlayers() {
 void ClipAniPlayer::setUseCustomFSHShader(const std::string& shaderName) {
     customShaderName_ = shaderName;
     setCascadeOpacityEnabled(true);
+    if (shaderName.empty()) return;
+    for (SpriteEx* sprite : partSprites_) {
+        // Each sprite gets its own state, so uniforms can differ per part.
+        if (engine::ShaderState* state =
+                velmrt::ShaderManager::getInstance()->getOrCreateWithGLProgram(shaderName, false)) {
+            sprite->setShaderState(state);
+        }
+    }
+}
+
+// --- Debug overlays ---
+
+void ClipAniPlayer::createBoxNodes() {
+    collisionBoxNode_ = engine::ShapeNode::create(kOverlayLineWidth);
+    attackBoxNode_ = engine::ShapeNode::create(kOverlayLineWidth);
+    add(collisionBoxNode_, kOverlayZ);
+    add(attackBoxNode_, kOverlayZ);
+}
+
+void ClipAniPlayer::setShowColAtkBoxRect(bool show) {
+    setShowColAtkBoxRect(show, false);
+}
+
+void ClipAniPlayer::setShowColAtkBoxRect(bool show, bool force) {
+    if (show == showBoxes_ && !force) return;
+    showBoxes_ = show;
+    if (show) {
+        if (force && collisionBoxNode_) {
+            // Made anew: the old pair leaves rather than lingering with stale drawings.
+            collisionBoxNode_->detach();
+            attackBoxNode_->detach();
+            collisionBoxNode_ = attackBoxNode_ = nullptr;
+        }
+        if (!collisionBoxNode_) createBoxNodes();
+    }
+    if (collisionBoxNode_) {
+        collisionBoxNode_->setVisible(show);
+        attackBoxNode_->setVisible(show);
+    }
+}
+
+engine::ShapeNode* ClipAniPlayer::makeZoneNode(int zoneId) {
+    std::weak_ptr<void> alive = aliveToken();
+    ZoneBoxNode* node = ZoneBoxNode::create([this, alive, zoneId](ZoneBoxNode* leaving) {
+        if (alive.expired()) return;
+        auto it = zoneBoxes_.find(zoneId);
+        if (it != zoneBoxes_.end() && it->second.node == leaving) zoneBoxes_.erase(it);
+    });
+    if (node) add(node, kOverlayZ);
+    return node;
+}
+
+void ClipAniPlayer::setShowCustomZoneBox(int zoneId, bool show, engine::Color4F color) {
+    auto it = zoneBoxes_.find(zoneId);
+    if (it != zoneBoxes_.end()) {
+        if (show) {
+            // Shown again: its old node goes, so only one outline stays.
+            engine::ShapeNode* old = it->second.node;
+            it->second.node = nullptr;
+            if (old) old->detach();
+        } else {
+            engine::ShapeNode* node = it->second.node;
+            zoneBoxes_.erase(it);
+            if (node) node->detach();
+            return;
+        }
+    }
+    if (!show) return;
+    engine::ShapeNode* node = makeZoneNode(zoneId);
+    if (node) zoneBoxes_[zoneId] = ZoneBox{node, color};
+}
+
+engine::ShapeNode* ClipAniPlayer::getCustomZoneBoxNode(int zoneId) const {
+    auto it = zoneBoxes_.find(zoneId);
+    return it == zoneBoxes_.end() ? nullptr : it->second.node;
+}
+
+void ClipAniPlayer::resetCustomZoneBox() {
+    for (auto& [zoneId, zone] : zoneBoxes_) {
+        engine::ShapeNode* old = zone.node;
+        zone.node = makeZoneNode(zoneId);
+        if (old) old->detach();  // no longer the zone's node, so its leaving forgets nothing
+    }
+}
+
+void ClipAniPlayer::drawOverlays() {
+    if (showBoxes_ && collisionBoxNode_ && attackBoxNode_) {
+        collisionBoxNode_->clear();
+        attackBoxNode_->clear();
+        drawBox(*collisionBoxNode_, getCollisionBox(), flipped_, kCollisionColour);
+        drawBox(*attackBoxNode_, getAttackBox(), flipped_, kAttackColour);
+    }
+    if (zoneBoxes_.empty()) return;
+    // A zone node may leave while drawing (nothing here removes one), but iterate over a copy anyway.
+    const std::unordered_map<int, ZoneBox> zones = zoneBoxes_;
+    for (const auto& [zoneId, zone] : zones) {
+        if (!zone.node) continue;
+        zone.node->clear();
+        const engine::Rect rect = getKeyFrameCustomZoneData(zoneId);
+        if (rect.origin.x == -1 && rect.origin.y == -1) continue;
+        drawBox(*zone.node, rect, flipped_, zone.color);
+    }
 }
 
 }  // namespace cc

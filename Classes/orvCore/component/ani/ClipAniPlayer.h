@@ -87,11 +87,26 @@ public:
     bool isKeyFrameCustomZoneDataExist(int actionId, int sequenceId, int zoneId) override;
     engine::Rect getAttackBox() override;
     engine::Rect getCollisionBox() override;
+    // Outlines of the collision box (green) and attack box (red), redrawn at every step.
+    void setShowColAtkBoxRect(bool show) override;
+    // With force the two outline nodes are made anew.
+    void setShowColAtkBoxRect(bool show, bool force);
+    // The outline of a custom zone of the current entry, in a colour; it is forgotten when its node
+    // leaves the stage.
+    void setShowCustomZoneBox(int zoneId, bool show, engine::Color4F color) override;
+    // A fresh outline node for every zone shown.
+    void resetCustomZoneBox();
+    bool isShowingColAtkBoxRect() const { return showBoxes_; }
+    engine::ShapeNode* getCollisionBoxNode() const { return collisionBoxNode_; }
+    engine::ShapeNode* getAttackBoxNode() const { return attackBoxNode_; }
+    // The outline node of a zone shown, or null.
+    engine::ShapeNode* getCustomZoneBoxNode(int zoneId) const;
     void setI18nFunc(I18nFunction function, const std::string& text) override;
     void setGLProgramState(engine::ShaderState* state) override;
 
     // --- Looks ---
-    // A fragment shader by file name for every pool sprite (kept for sprites made later too).
+    // A fragment shader by file name: every pool sprite gets its own program state of it (a missing
+    // file keeps the default program), and parts are textured without resetting that program.
     void setUseCustomFSHShader(const std::string& shaderName);
     const std::string& getCustomFSHShader() const { return customShaderName_; }
     void setUniformInt(const std::string& name, int value);
@@ -112,7 +127,7 @@ public:
     void update(float dt) override;
     void visit(engine::DrawRecorder& recorder, const engine::Mat4& parentWorld, uint32_t flags) override;
 
-    // One step: rebuild when the frame is dirty, advance the clock, redraw the overlays.
+    // One step: rebuild when the frame is dirty, advance the clock, redraw the outlines shown.
     void step();
 
     ClipAniPlayer() = default;
@@ -126,6 +141,9 @@ private:
     void reportPlayOver();
     engine::Texture* textureFor(const std::string& path) const;
     const AnimationData::SequenceEntry* currentEntry() const;
+    void createBoxNodes();
+    engine::ShapeNode* makeZoneNode(int zoneId);
+    void drawOverlays();
     void placeChildPlayer(int imageType, SpriteEx* sprite, const std::string& path,
                           const AnimationData::FramePart& part);
     void finishChildPlayers();

@@ -318,3 +318,38 @@ TEST_F(ClipFrame, KeyFrameQueriesUseTheCurrentEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipFrame, ACustomShaderGivesEachPartItsOwnStateAndTakesUniforms) {
+    animwriter::ActorDoc doc = onePart(0);
+    doc.frames[0].parts.push_back(doc.frames[0].parts[0]);
+    engine::Ptr<cc::ClipAniPlayer> player = show(doc);
+    player->setUseCustomFSHShader("shader/none.fsh");  // no such file: the default program stays
+    EXPECT_EQ(sprite(player, 0)->shaderState(), nullptr);
+
+    roots().writeResource("shader/tint.fsh", std::string("void main() {}"));
+    player->setUseCustomFSHShader("shader/tint.fsh");
+    engine::ShaderState* first = sprite(player, 0)->shaderState();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(sprite(player, 1)->shaderState(), nullptr);
+    EXPECT_NE(sprite(player, 1)->shaderState(), first);
+    EXPECT_TRUE(player->isCascadeOpacityEnabled());
+
+    player->setUniformFloat("u_amount", 0.5f);
+    player->setUniformVec2("u_offset", {1, 2});
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sprite(player, i)->shaderState()->get<float>("u_amount"), 0.5f);
+        EXPECT_EQ(sprite(player, i)->shaderState()->get<engine::Vec2>("u_offset"), engine::Vec2(1, 2));
+    }
+    player->setActionID(0, true, 0);
+    player->update(0);  // parts are textured without resetting the program
+    EXPECT_EQ(sprite(player, 0)->shaderState(), first);
+
+    engine::Ptr<engine::ShaderState> shared(
+        engine::ShaderState::create(engine::Shader::builtin("grayScale")));
+    player->setGLProgramState(shared);
+    EXPECT_EQ(sprite(player, 1)->shaderState(), shared.get());
+}
+
+}  // namespace
