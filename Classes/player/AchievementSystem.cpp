@@ -8,6 +8,7 @@
 #include "app/SdkCalls.h"
 #include "app/config/RemoteConfig.h"
 #include "engine/core/node.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 #include "player/UserManager.h"
@@ -157,7 +158,7 @@ void AchievementSystem::checkStage(int id, int value, std::vector<AchievementToa
     addAcumulate(id, value);
     checkStage(id, toasts, true);
     saveArchive();
-    // cc::UIManager::callUIRefreshFunctionsWithName("RefreshUIAchieve", true) plugs in here.
+    cc::UIManager::getInstance()->callUIRefreshFunctionsWithName("RefreshUIAchieve", true);
 }
 
 void AchievementSystem::checkStage(const std::vector<int>& ids, const std::vector<int>& values,
@@ -176,7 +177,7 @@ void AchievementSystem::checkStage(const std::vector<int>& ids, const std::vecto
     }
     if (changed) {
         saveArchive();
-        // cc::UIManager::callUIRefreshFunctionsWithName("RefreshUIAchieve", true) plugs in here.
+        cc::UIManager::getInstance()->callUIRefreshFunctionsWithName("RefreshUIAchieve", true);
     }
 }
 
@@ -188,8 +189,11 @@ void AchievementSystem::popToasts(engine::Node* host, std::vector<AchievementToa
         kPopSchedule,
         [host, list](float) {
             if (!list->empty()) {
-                // The toast: cc::UIManager::popUpFormByName("achieve_s", false) as an
-                // orv::UIFormAchievements, then initWithString(list->back()), plugs in here.
+                // A toast that cannot be built is skipped; the next one follows on time.
+                if (cc::UIBase* toast = cc::UIManager::getInstance()->popUpFormByName("achieve_s", false)) {
+                    // orv::UIFormAchievements::initWithString(list->back()) on the toast plugs in here.
+                    (void)toast;
+                }
                 list->pop_back();
             }
             if (list->empty()) host->unschedule(kPopSchedule);

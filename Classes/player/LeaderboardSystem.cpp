@@ -14,6 +14,7 @@
 #include "engine/services/http.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/RapidJson.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/UserManager.h"
 
@@ -197,8 +198,8 @@ void LeaderboardSystem::pullLeaderBoardData(bool local) {
         }
         if (!parseUserInfo(text, local)) return;
         if ((local ? countryList_ : globalList_).empty()) return;
-        // cc::UIManager::callUIRefreshFunctionsWithName(local ? "UIFormLeaderBoardLocalInitList"
-        //     : "UIFormLeaderBoardGlobalInitList", true) plugs in here.
+        cc::UIManager::getInstance()->callUIRefreshFunctionsWithName(
+            local ? "UIFormLeaderBoardLocalInitList" : "UIFormLeaderBoardGlobalInitList", true);
     };
     if (local) {
         pullLeaderBoardLocalData(std::move(onReply));
@@ -281,7 +282,7 @@ void LeaderboardSystem::send(RequestCommand command, Callback callback) {
 
 void LeaderboardSystem::updateNickName() {
     ownNick_ = UserManager::getInstance()->userRef->nickName;
-    // cc::UIManager::callUIRefreshFunctionsWithName("RefershNickName", true) plugs in here.
+    cc::UIManager::getInstance()->callUIRefreshFunctionsWithName("RefershNickName", true);
 }
 
 void LeaderboardSystem::setFirstPopNickName() {

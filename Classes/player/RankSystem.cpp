@@ -13,6 +13,7 @@
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/RapidJson.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/Goods.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
@@ -70,7 +71,7 @@ void RankSystem::load() {
         if (alive.expired() || !table.empty()) return;  // filled meanwhile
         if (!parseUserInfo(body) || table.empty()) return;
         initAddInfo();
-        // cc::UIManager::callUIRefreshFunctionsWithName("RefreshUIRank", true) plugs in here.
+        cc::UIManager::getInstance()->callUIRefreshFunctionsWithName("RefreshUIRank", true);
     });
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "MetaGameFixture.h"
+#include "editorwriter/LayoutWriter.h"
 #include "engine/core/node.h"
+#include "orvCore/component/base/InputStream.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 
@@ -81,7 +83,10 @@ protected:
 };
 
 TEST_F(Achievements, OneFeedCanReachSeveralStages) {
+    listen({"RefreshUIAchieve"});
     const std::vector<AchievementToast> toasts = feed(0, 60);
+    frames().step();
+    EXPECT_EQ(heard["RefreshUIAchieve"], 1);
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_EQ(toasts[0].first, "Clear 10_Ten");
     EXPECT_EQ(toasts[0].second, cc::AnimationID(4, 1));
@@ -252,6 +257,34 @@ TEST_F(Achievements, ToastsPopFromTheirHostInReachingOrder) {
     EXPECT_TRUE(host->isScheduled(AchievementSystem::kPopSchedule));
     frames().advance(0.3);
     EXPECT_FALSE(host->isScheduled(AchievementSystem::kPopSchedule));
+}
+
+TEST_F(Achievements, EachToastOpensItsPopUpInTurn) {
+    std::string error;
+    const editorwriter::LayoutFiles files = editorwriter::layoutFromText(
+        "type UIAniBox I I I\nform achieve_s rect 0 0 400 100\n"
+        "  tb1 UIAniBox rect 0 0 10 10\n",
+        &error);
+    ASSERT_EQ(error, "");
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    cc::InputStream forms(files.uiform.data(), files.uiform.size());
+    cc::InputStream controls(files.uicontrol.data(), files.uicontrol.size());
+    ASSERT_TRUE(ui->loadUIData(forms, "uiform"));
+    ASSERT_TRUE(ui->loadUIControlData(controls, "uicontrol"));
+    ui->initUISystem(stage());
+    engine::Node* host = engine::Node::create();
+    stage()->add(host);
+
+    std::vector<AchievementToast> toasts;
+    system().checkStage({0, 1}, {60, 10}, toasts, host);
+    ASSERT_EQ(toasts.size(), 3u);
+    std::vector<size_t> open;
+    for (int tick = 0; tick < 4; ++tick) {
+        open.push_back(ui->getPopUpForms().size());
+        frames().advance(0.3);
+    }
+    EXPECT_EQ(open, (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(ui->getPopUpForms().size(), 3u);
 }
 
 TEST_F(Achievements, EventNamesById) {

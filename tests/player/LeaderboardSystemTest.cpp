@@ -198,6 +198,34 @@ TEST_F(Leaderboard, TheFormsEntryRegistersPushesAndPulls) {
     EXPECT_NE(last(kPull).body.find("&country=DE"), std::string::npos);
 }
 
+TEST_F(Leaderboard, AListThatArrivedIsAnnouncedToTheForm) {
+    listen({"UIFormLeaderBoardGlobalInitList", "UIFormLeaderBoardLocalInitList", "RefershNickName"});
+    LeaderboardSystem& b = loaded();
+    const std::string own = entry(7, kUid, 5, "DE", "me");
+    struct Case {
+        const char* name;
+        std::string body;
+        int announced;
+    };
+    const Case cases[] = {
+        {"a list", listReply({own, entry(1, "a", 5, "US", "ann")}), 1},
+        {"only the own entry", listReply({own}), 0},
+        {"malformed", "{", 0},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        server.route("POST", kPull, {.body = c.body});
+        b.pullGlobalInfo();
+        b.pullLocalInfo();
+        ASSERT_TRUE(frames().settle());
+        EXPECT_EQ(heard["UIFormLeaderBoardGlobalInitList"], c.announced) << c.name;
+        EXPECT_EQ(heard["UIFormLeaderBoardLocalInitList"], c.announced) << c.name;
+    }
+    b.updateNickName();
+    frames().step();
+    EXPECT_EQ(heard["RefershNickName"], 1);
+}
+
 TEST_F(Leaderboard, ARequestOfAKindStillWaitingIsRefused) {
     server.route("GET", "/json/", {.status = 503});
     LeaderboardSystem& b = loaded();

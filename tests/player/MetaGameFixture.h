@@ -16,6 +16,7 @@
 #include "gameplay/level/LevelManager.h"
 #include "levelwriter/LevelText.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/UserManager.h"
 #include "player/rundata/RunDataManager.h"
 #include "testing/harness.h"
@@ -31,12 +32,14 @@ protected:
         UserManager::destroyInstance();
         cc::EditorDataManager::destroyInstance();
         orv::RunDataManager::destroyInstance();
+        cc::UIManager::destroyInstance();
     }
     void TearDown() override {
         UserManager::destroyInstance();
         orv::RunDataManager::destroyInstance();
         cc::EditorDataManager::destroyInstance();
         LevelManager::destroyInstance();
+        cc::UIManager::destroyInstance();
         EngineTest::TearDown();
     }
 
@@ -77,6 +80,17 @@ protected:
         user.setTopLevelId(topLevel);
         return user;
     }
+
+    // Counts the deliveries of refresh broadcasts in `heard`, as a form registered for them would.
+    void listen(std::initializer_list<const char*> names) {
+        cc::UIBase* owner = cc::UIBase::create();
+        stage()->add(owner);
+        for (const char* name : names) {
+            cc::UIManager::getInstance()->registerUIRefreshFunctionWithName(
+                name, owner, [this, key = std::string(name)] { ++heard[key]; });
+        }
+    }
+    std::map<std::string, int> heard;
 
     ScopedSdk sdk;
 };

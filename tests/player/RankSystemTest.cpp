@@ -82,7 +82,9 @@ protected:
 };
 
 TEST_F(League, LoadingPullsTheTableWhileTheLeagueIsOpen) {
+    listen({"RefreshUIRank"});
     RankSystem& r = loaded();
+    EXPECT_EQ(heard["RefreshUIRank"], 1);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].body, "&appid=app%201&uid=" + encodeFormValue(kUid));
     EXPECT_EQ(server.requests()[0].query, "");
@@ -224,6 +226,7 @@ TEST_F(League, PushingTheOwnCountReplacesTheTable) {
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(r.table.size(), 2u);
 
+    listen({"RefreshUIRank"});
     server.route(
         "POST", kPush,
         {.body = tableReply(1800, {member(kUid, 7), member("a", 9), member("c", 1)}), .delaySeconds = 0.2});
@@ -236,6 +239,7 @@ TEST_F(League, PushingTheOwnCountReplacesTheTable) {
     EXPECT_EQ(r.table.size(), 3u);
     EXPECT_EQ(r.getSelfRank(), 0);
     EXPECT_EQ(r.getUserNameByID("c"), r.displayNames[2]);
+    EXPECT_EQ(heard["RefreshUIRank"], 0);  // a push announces nothing
 
     // A push whose reply is malformed leaves the table empty until the next pull.
     server.route("POST", kPush, {.body = "{\"data\":"});

@@ -12,6 +12,7 @@
 #include "engine/core/node.h"
 #include "engine/services/clock.h"
 #include "gameplay/level/GameData.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/UserManager.h"
 
 double ADsLogic::_showAdTime = 0;
@@ -216,7 +217,8 @@ void ADsLogic::onRewardAdResult(bool ok, int kind) {
     if (VelmSDK::pendingRewardKind() != kind) return;
     VelmSDK::takePendingRewardKind();
     trackVideo(kRewardKinds[kind].trackedAs, VideoSuccess);
-    // cc::UIManager::callUIRefreshFunctionsWithName(kRewardKinds[kind].broadcast, true) plugs in here.
+    // The form that asked for the video grants the reward.
+    cc::UIManager::getInstance()->callUIRefreshFunctionsWithName(kRewardKinds[kind].broadcast, true);
 }
 
 void ADsLogic::onAdShown(int type, const char* /*info*/) {

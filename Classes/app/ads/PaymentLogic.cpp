@@ -6,6 +6,7 @@
 #include "app/analytics/UserDimension.h"
 #include "app/sdk/VelmSDK.h"
 #include "engine/services/log.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 #include "player/UserManager.h"
@@ -80,7 +81,7 @@ void PaymentLogic::oneTimeGift() {
     UserDimension::add(UserDimension::PaymentCount, 1.0f);
     UserDimension::add(UserDimension::PaymentTotal, 1.0f);
     getReward(goods);
-    // cc::UIManager::callUIRefreshFunctionsWithName("oneTimeGiftBuy", true) plugs in here.
+    cc::UIManager::getInstance()->callUIRefreshFunctionsWithName("oneTimeGiftBuy", true);
 }
 
 bool PaymentLogic::getReward(int product) {
@@ -104,7 +105,10 @@ bool PaymentLogic::getReward(int product) {
 void PaymentLogic::getReward(const std::vector<orv::Goods>& goods) {
     // Granted with the purchase: closing the app while the pop-up is open loses nothing.
     UserManager::getInstance()->addItems(goods);
-    // The pop-up: cc::UIManager::popUpFormByName("item_get", false) as an orv::UIFormItemget, then
-    // initWithItem(goods, 1) and a confirm callback that switches the form's touch off and runs its
-    // out action, plugs in here.
+    // The pop-up only shows them; one that cannot be built changes nothing.
+    if (cc::UIBase* shown = cc::UIManager::getInstance()->popUpFormByName("item_get", false)) {
+        // orv::UIFormItemget::initWithItem(goods, 1) and a confirm callback that switches the form's
+        // touch off and runs its out action plug in here.
+        (void)shown;
+    }
 }

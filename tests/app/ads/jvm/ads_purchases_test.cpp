@@ -2,6 +2,7 @@
 // what reaches the platform SDK, and what the platform's reports (made on Java threads) grant.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/jni/jni.h"
 #include "engine/services/settings.h"
 #include "gameplay/level/GameData.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/UserManager.h"
 #include "testing/jvm.h"
@@ -82,6 +84,7 @@ protected:
         ADsLogic::_currentShowAD = FULL_AD_NONE;
         VelmSDK::_pendingRewardKind = -1;
         GameData::destroyInstance();
+        cc::UIManager::destroyInstance();
         javaCalls();
     }
     void TearDown() override {
@@ -89,6 +92,7 @@ protected:
         resetSlots();
         UserManager::destroyInstance();
         GameData::destroyInstance();
+        cc::UIManager::destroyInstance();
         orv::RunDataManager::destroyInstance();
         cc::EditorDataManager::destroyInstance();
         JvmEngineTest::TearDown();
@@ -121,6 +125,17 @@ protected:
     void answer(const std::string& method, const std::string& value) {
         jvm().callVoid(kVelm, "answer", {wide(method), wide(value)});
     }
+    // Counts the deliveries of refresh broadcasts, as a form registered for them would.
+    void listen(std::initializer_list<const char*> names) {
+        cc::UIBase* owner = cc::UIBase::create();
+        stage()->add(owner);
+        for (const char* name : names) {
+            cc::UIManager::getInstance()->registerUIRefreshFunctionWithName(
+                name, owner, [this, key = std::string(name)] { ++heard[key]; });
+        }
+    }
+    std::map<std::string, int> heard;
+
     // Platform reports, each from its own Java thread, then one frame of the main loop.
     void report(const std::string& script) {
         jvm().callVoid(kReports, "eachOnItsThread", {wide(script)});
@@ -197,6 +212,16 @@ TEST_F(AdsAndPurchases, ProductsMapToCoinBagsThenGiftBags) {
     }
     // Only real products counted as the first purchase.
     EXPECT_FALSE(user().isFirstPurchase);
+}
+
+TEST_F(AdsAndPurchases, TheOneTimeGiftIsAnnouncedToItsForm) {
+    listen({"oneTimeGiftBuy"});
+    report("pr|12|0");
+    frames().step();  // the broadcast runs on the queue turn after the report
+    EXPECT_EQ(heard["oneTimeGiftBuy"], 1);
+    report("pr|12|3\npr|2|0");
+    frames().step();
+    EXPECT_EQ(heard["oneTimeGiftBuy"], 1);
 }
 
 TEST_F(AdsAndPurchases, TheOneTimeGiftFollowsItsRemoteText) {
@@ -285,6 +310,7 @@ TEST_F(AdsAndPurchases, ShownAdsTrackTheirSuccess) {
 // ---- rewarded videos ----
 
 TEST_F(AdsAndPurchases, OnlyTheVideoAskedForPaysAndOnlyOnce) {
+    listen({"PrevPropVideoReward", "ChallengeFailedBackVideoReward", "DoubleCoinVideoReward"});
     VelmSDK::showRewardAd(VelmSDK::AD_GAME_PASSLEVEL, 7);
     EXPECT_EQ(javaCalls(), std::vector<std::string>{"showRewardAd(passlevel|7)"});
     report("rr|true|7");
@@ -314,6 +340,11 @@ TEST_F(AdsAndPurchases, OnlyTheVideoAskedForPaysAndOnlyOnce) {
     EXPECT_EQ(trackedEvents(),
               std::vector<std::string>{"trackEvent(challenge_revival_video_success|default,default)"});
     EXPECT_EQ(VelmSDK::pendingRewardKind(), -1);
+    frames().step();
+    // Kinds 7 and 8 share their broadcast: the form that asked grants once per video.
+    EXPECT_EQ(heard["PrevPropVideoReward"], 2);
+    EXPECT_EQ(heard["ChallengeFailedBackVideoReward"], 1);
+    EXPECT_EQ(heard["DoubleCoinVideoReward"], 0);
 }
 
 TEST_F(AdsAndPurchases, RewardKindsTrackUnderTheirPlacements) {
