@@ -207,7 +207,6 @@ void VelmActionCreater::init() {
     registerEases(m);
     registerNodeSteps(m);
     registerFormSteps(m);
-    installEditorActionRunner();
 }
 
 }  // namespace cc

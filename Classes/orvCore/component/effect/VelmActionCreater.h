@@ -1,7 +1,6 @@
 // cc::VelmActionCreater: the creators that turn editor action nodes into engine actions.
 //
-//   cc::VelmActionCreater::getInstance()->init();   // once, at preload: registers every creator and
-//                                                   // lets forms run their editor actions
+//   cc::VelmActionCreater::getInstance()->init();   // once, at preload: registers every creator
 //
 // Type ids 0 to 58, 60 and 61 have a creator (59 is free and builds nothing):
 //   0-3    sequence, spawn, repeat forever, repeat            (of the built children)
@@ -30,8 +29,8 @@ public:
     static constexpr int kFreeTypeId = 59;
     static constexpr int kLastTypeId = 61;
 
-    // Registers every creator with the action data manager (a second call registers them again) and
-    // installs the runner through which controls and forms play their enter and out actions.
+    // Registers every creator with the action data manager (a second call registers them again).
+    // Controls and forms then build their enter and out actions through it (cc::UIEditorActions).
     void init();
 
     // Called by step 43 with its value; nothing in the game installs one.

@@ -7,7 +7,6 @@
 #include "orvCore/component/effect/ActionParams.h"
 #include "orvCore/component/effect/VelmActionDataManager.h"
 #include "orvCore/component/ui/UIBase.h"
-#include "orvCore/component/ui/UIEditorActions.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace cc {
@@ -155,12 +154,6 @@ void registerFormSteps(VelmActionDataManager& m) {
             if (!control || (value != 0 && value != 1)) return;
             if (UIBase* form = popUpOrMainForm(control->getFormName())) form->setTouchEnable(value == 1);
         });
-    });
-}
-
-void installEditorActionRunner() {
-    UIEditorActions::setRunner([](engine::Node* node, int actionId, const ActionWrapper& wrapper, int tag) {
-        return VelmActionDataManager::getInstance()->runActionByNodeBy(node, actionId, wrapper, tag);
     });
 }
 
