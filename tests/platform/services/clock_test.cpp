@@ -122,10 +122,11 @@ TEST(ManualClockTest, SteadyTimeFollowsForwardMovesAndNeverGoesBack) {
 
 TEST(SystemClockTest, AgreesWithTheCLibrary) {
     engine::SystemClock c;
+    // time() reads the coarse clock, which may trail the precise one by a tick at a second boundary.
     const time_t before = time(nullptr);
     const engine::TimeValue now = c.now();
     EXPECT_GE(now.seconds, before);
-    EXPECT_LE(now.seconds, time(nullptr));
+    EXPECT_LE(now.seconds, time(nullptr) + 1);
     EXPECT_GE(now.micros, 0);
     EXPECT_LT(now.micros, 1000000);
 
