@@ -19,6 +19,8 @@ bool ItemList::init() {
 // --- Items ---
 
 std::vector<Widget*> ItemList::items() const {
+    // Callers read item positions next: lay out first.
+    const_cast<ItemList*>(this)->layoutIfNeeded();
     std::vector<Widget*> out;
     out.reserve(items_.size());
     for (const auto& item : items_)

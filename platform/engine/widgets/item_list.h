@@ -48,7 +48,7 @@ public:
     void removeLastItem();
     void removeAllItems();
     Widget* item(int index) const;
-    // The items in order (an item taken out of the list by other means no longer counts).
+    // The items in order, laid out (an item taken out of the list by other means no longer counts).
     std::vector<Widget*> items() const;
     size_t itemCount() const { return items().size(); }
     // -1 when the widget is not an item.

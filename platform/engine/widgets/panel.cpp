@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+
+#include "engine/widgets/pictures.h"
 
 namespace engine::ui {
 
@@ -121,6 +124,96 @@ void Panel::drawBackground(DrawRecorder& recorder, const Mat4& world, uint32_t f
     recorder.add(std::move(c));
 }
 
+namespace {
+
+// Below every child.
+constexpr int kImageZ = std::numeric_limits<int>::min() + 1;
+
+}  // namespace
+
+bool Panel::setBackgroundImage(const std::string& file, TextureResType type) {
+    if (file.empty()) {
+        removeBackgroundImage();
+        return true;
+    }
+    if (!imageSprite_) {
+        imageSprite_ = Sprite::create();
+        imageNine_ = NineSlice::create();
+        if (!imageSprite_ || !imageNine_) return false;
+        imageSprite_->setName("backgroundImage");
+        imageNine_->setName("backgroundImage");
+        addProtectedChild(imageSprite_, kImageZ);
+        addProtectedChild(imageNine_, kImageZ);
+    }
+    if (!loadPicture(imageSprite_, file, type)) {
+        if (imageFile_.empty()) removeBackgroundImage();
+        return false;
+    }
+    loadPicture(imageNine_, file, type);
+    imageFile_ = file;
+    imageType_ = type;
+    imageTextureSize_ = imageSprite_->contentSize();
+    imageNine_->setCapInsets(capInsets_);
+    placeImage();
+    return true;
+}
+
+void Panel::removeBackgroundImage() {
+    if (imageSprite_) removeProtectedChild(imageSprite_);
+    if (imageNine_) removeProtectedChild(imageNine_);
+    imageSprite_ = nullptr;
+    imageNine_ = nullptr;
+    imageFile_.clear();
+    imageTextureSize_ = {};
+}
+
+Node* Panel::backgroundImage() const {
+    if (imageFile_.empty()) return nullptr;
+    return imageScale9_ ? static_cast<Node*>(imageNine_) : static_cast<Node*>(imageSprite_);
+}
+
+void Panel::setBackgroundImageScale9Enabled(bool on) {
+    imageScale9_ = on;
+    placeImage();
+}
+
+void Panel::setBackgroundImageCapInsets(Rect insets) {
+    capInsets_ = insets;
+    if (imageNine_) imageNine_->setCapInsets(insets);
+}
+
+void Panel::setBackgroundImageColor(Color3B color) {
+    if (imageSprite_) imageSprite_->setColor(color);
+    if (imageNine_) imageNine_->setColor(color);
+}
+
+void Panel::setBackgroundImageOpacity(uint8_t opacity) {
+    if (imageSprite_) imageSprite_->setOpacity(opacity);
+    if (imageNine_) imageNine_->setOpacity(opacity);
+}
+
+void Panel::adaptRenderers() {
+    placeImage();
+}
+
+void Panel::placeImage() {
+    if (!imageSprite_) return;
+    const Size size = contentSize();
+    const bool shown = !imageFile_.empty();
+    imageSprite_->setVisible(shown && !imageScale9_);
+    imageNine_->setVisible(shown && imageScale9_);
+    for (Node* n : {static_cast<Node*>(imageSprite_), static_cast<Node*>(imageNine_)}) {
+        n->setAnchor({0.5f, 0.5f});
+        n->setPosition({size.width / 2, size.height / 2});
+    }
+    if (imageScale9_) {
+        imageNine_->setPreferredSize(size);
+        imageSprite_->setScale(1);
+    } else if (imageTextureSize_.width > 0 && imageTextureSize_.height > 0) {
+        imageSprite_->setScale(size.width / imageTextureSize_.width, size.height / imageTextureSize_.height);
+    }
+}
+
 Widget* Panel::createCloneInstance() {
     return Panel::create();
 }
@@ -137,6 +230,9 @@ void Panel::copySpecialProperties(Widget* model) {
     gradientVector_ = p->gradientVector_;
     clipping_ = p->clipping_;
     clippingType_ = p->clippingType_;
+    imageScale9_ = p->imageScale9_;
+    capInsets_ = p->capInsets_;
+    if (!p->imageFile_.empty()) setBackgroundImage(p->imageFile_, p->imageType_);
 }
 
 }  // namespace engine::ui

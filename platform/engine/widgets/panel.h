@@ -6,14 +6,19 @@
 // and renderers are left alone. A linear layout runs before every visit and at forceDoLayout().
 //
 // Background: a solid colour or a two-colour gradient (recorded as one "color" or "gradient"
-// command before the children).
+// command before the children), and an image stretched over the panel under every child (a sprite,
+// or a nine-slice with cap insets).
 //
 // Clipping. With clipping on, the children are recorded between "clip-begin" (text "stencil" or
 // "scissor") and "clip-end", and widgets inside are hit only where they lie within the panel.
 // A panel's anchor is its bottom-left corner.
 #pragma once
 
+#include <string>
+
 #include "engine/core/math.h"
+#include "engine/nodes/nine_slice.h"
+#include "engine/nodes/sprite.h"
 #include "engine/widgets/widget.h"
 
 namespace engine::ui {
@@ -51,6 +56,20 @@ public:
     void setBackgroundColorVector(Vec2 v) { gradientVector_ = v; }
     Vec2 backgroundColorVector() const { return gradientVector_; }
 
+    // The image: false (logged, nothing shown) when the file or frame is missing.
+    bool setBackgroundImage(const std::string& file, TextureResType type = TextureResType::Local);
+    void removeBackgroundImage();
+    const std::string& backgroundImageFile() const { return imageFile_; }
+    void setBackgroundImageScale9Enabled(bool on);
+    bool isBackgroundImageScale9Enabled() const { return imageScale9_; }
+    void setBackgroundImageCapInsets(Rect insets);
+    Rect backgroundImageCapInsets() const { return capInsets_; }
+    void setBackgroundImageColor(Color3B color);
+    void setBackgroundImageOpacity(uint8_t opacity);
+    // The image's renderer (a Sprite, or a NineSlice in nine-slice mode), or null without an image.
+    Node* backgroundImage() const;
+    Size backgroundImageTextureSize() const { return imageTextureSize_; }
+
     // --- Clipping ---
     void setClippingEnabled(bool on) { clipping_ = on; }
     bool isClippingEnabled() const { return clipping_; }
@@ -63,6 +82,7 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void prepareForVisit() override;
     void drawBackground(DrawRecorder& recorder, const Mat4& world, uint32_t flags) override;
+    void adaptRenderers() override;
     const char* clippingKind() const override {
         return clippingType_ == ClippingType::Stencil ? "stencil" : "scissor";
     }
@@ -70,6 +90,7 @@ protected:
 private:
     void layoutVertical();
     void layoutHorizontal();
+    void placeImage();
 
     PanelLayout layoutType_ = PanelLayout::Absolute;
     BackgroundColorType colorType_ = BackgroundColorType::None;
@@ -80,6 +101,13 @@ private:
     Vec2 gradientVector_{0, -1};
     bool clipping_ = false;
     ClippingType clippingType_ = ClippingType::Stencil;
+    std::string imageFile_;
+    TextureResType imageType_ = TextureResType::Local;
+    bool imageScale9_ = false;
+    Rect capInsets_;
+    Size imageTextureSize_;
+    Sprite* imageSprite_ = nullptr;  // protected children, made with the first image
+    NineSlice* imageNine_ = nullptr;
 };
 
 }  // namespace engine::ui

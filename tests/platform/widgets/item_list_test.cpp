@@ -41,7 +41,8 @@ protected:
 
 TEST_F(Lists, LaysItemsOutFromTheTopBeforeAnyQuery) {
     ItemList* list = makeList();
-    // No frame yet: the query lays out first.
+    // No frame yet: the queries lay out first.
+    EXPECT_EQ(list->item(4)->position(), Vec2(100, 50));
     EXPECT_EQ(list->innerContainerSize(), Size(200, 540));
     EXPECT_EQ(list->innerContainerPosition(), Vec2(0, 250 - 540));
     EXPECT_EQ(list->item(0)->position(), Vec2(100, 490));

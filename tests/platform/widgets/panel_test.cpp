@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "media_writer.h"
 #include "testing/harness.h"
 
 namespace engine::test {
@@ -117,6 +118,38 @@ TEST_F(Panels, CloneKeepsLayoutAndBackground) {
     EXPECT_EQ(copy->backgroundColorType(), ui::BackgroundColorType::Solid);
     EXPECT_EQ(copy->children().size(), 1u);
     EXPECT_EQ(copy->anchor(), Vec2(0, 0));
+}
+
+TEST_F(Panels, BackgroundImageStretchesUnderEveryChild) {
+    roots().writeResource("ui/bg.png", media_writer::solidPng(50, 25, 0xffffffff));
+    Panel* p = Panel::create();
+    p->setContentSize({200, 100});
+    auto* below = ColorLayer::create(Color4B{1, 2, 3, 255}, 10, 10);
+    below->setName("below");
+    p->add(below, -100);
+    ASSERT_TRUE(p->setBackgroundImage("ui/bg.png"));
+    EXPECT_EQ(p->userChildren().size(), 1u);
+    stage()->add(p);
+    frames().step();
+    auto* sprite = dynamic_cast<Sprite*>(p->backgroundImage());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->scaleX(), 4);
+    EXPECT_FLOAT_EQ(sprite->scaleY(), 4);
+    EXPECT_EQ(draws().names(), (std::vector<std::string>{"backgroundImage", "below"}));
+
+    p->setBackgroundImageScale9Enabled(true);
+    p->setBackgroundImageCapInsets({10, 5, 30, 15});
+    frames().step();
+    auto* nine = dynamic_cast<NineSlice*>(p->backgroundImage());
+    ASSERT_NE(nine, nullptr);
+    EXPECT_EQ(nine->preferredSize(), Size(200, 100));
+    EXPECT_EQ(draws().commandsOf("nine-slice").size(), 1u);
+
+    EXPECT_FALSE(p->setBackgroundImage("ui/none.png"));  // the old one stays
+    EXPECT_EQ(p->backgroundImageFile(), "ui/bg.png");
+    p->removeBackgroundImage();
+    EXPECT_EQ(p->backgroundImage(), nullptr);
+    EXPECT_EQ(p->children().size(), 1u);
 }
 
 }  // namespace
