@@ -62,6 +62,8 @@ public:
     void setGravity(ListGravity gravity);
     ListGravity gravity() const { return gravity_; }
     void forceLayout() { doListLayout(); }
+    // A list's layout is its item layout (also through the panel's forceDoLayout).
+    void doLayout() override { doListLayout(); }
     void refresh() { doListLayout(); }
     // Marks the layout for the next visit or query.
     void requestLayout() { dirty_ = true; }

@@ -55,6 +55,10 @@ TEST_F(Lists, LaysItemsOutFromTheTopBeforeAnyQuery) {
     list->setGravity(ListGravity::Right);
     list->refresh();
     EXPECT_EQ(list->item(0)->position(), Vec2(200 - 75, 490));
+    list->setGravity(ListGravity::CenterHorizontal);
+    list->setPadding({});
+    list->forceDoLayout();
+    EXPECT_EQ(list->item(0)->position(), Vec2(100, 490));
 }
 
 TEST_F(Lists, ResizedItemIsPickedUpBeforeTheVisit) {
