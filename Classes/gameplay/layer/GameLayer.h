@@ -1,0 +1,244 @@
+// GameLayer: the engine layer on which one level is played.
+//
+// The HUD form (orv::UIFormGame) creates it for every attempt at a level and owns it. The layer
+// builds the board view from the level's board model, holds the shooter (Battery) and the aim line
+// (AimLine), drives the turn state machine from its per-frame update, keeps the level's score,
+// combo and remaining shots, and tells the form about every change.
+//
+//   GameLayer* layer = GameLayer::create();
+//   layer->initWith(form, level);        // reads the level record and builds everything
+//   form->addChild(layer);
+//
+// Board cells are addressed by IntCoord; a bubble node in the bubble layer carries its cell's tag
+// (BoardGeometry::cellTag). The fields are public: the board logic of the shot, the destruction and
+// the level end works on them directly.
+//
+// The operations are spread over files by topic: GameLayer.cpp (creation, level set-up, geometry,
+// enter animation, touch switching), GameLayerBoard.cpp (the bubble nodes), GameLayerAim.cpp (touches, guide
+// mask, landing ghost, guide tip), GameLayerShooter.cpp (shooter loading, colours in view, prop hooks),
+// GameLayerTurn.cpp (the shot and the board's resolution after it).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/view/scene.h"
+#include "gameplay/board/BallProperty.h"
+#include "gameplay/board/IntCoord.h"
+#include "gameplay/layer/BoardGeometry.h"
+#include "orvCore/component/base/Delegate.h"
+
+namespace engine {
+class Event;
+class Node;
+class Sprite;
+class Touch;
+class TouchListener;
+}  // namespace engine
+namespace cc {
+class Spine;
+}
+namespace orv {
+class UIFormGame;
+}
+class AimLine;
+class Battery;
+class Bubble;
+class LevelModel;
+class RandomObject;
+class StateMachine;
+struct LevelMeta;
+
+class GameLayer : public engine::Layer {
+public:
+    // The cause of a destruction; it decides the score and the death effect.
+    enum DeleteType : int {
+        Matching = 0,
+        FireBall = 1,
+        Lava = 2,
+    };
+
+    // gameState values.
+    static constexpr int kPlaying = 0;
+    static constexpr int kWon = 6;
+    static constexpr int kOutOfShots = 7;
+
+    static constexpr int kBubbleZOrder = 4;  // shooter balls and flying copies in the layer
+    static constexpr int kBannerZOrder = 10001;
+    static constexpr const char* kFormName = "battleui";
+    static constexpr const char* kRopeFrame = "sehngzi.png";
+
+    // Allocates and initialises the layer; null only when allocation fails.
+    static GameLayer* create();
+
+    bool init() override;
+    // Moves the shooter to the form's shooter node and renews the aim line's top limit.
+    void onStageEnter() override;
+    // Forwards the frame time to the turn state machine.
+    void update(float dt) override;
+
+    // ---- Level set-up (called by the HUD form) ----
+    // Starts the level of that number: level statistics, the daily counter, the remote switches, then
+    // the level record of the played set.
+    bool initWith(orv::UIFormGame* form, int level);
+    // Builds everything from the record. False for a null record, which builds nothing: the HUD then
+    // leaves the level for the main menu.
+    bool initWith(orv::UIFormGame* form, const LevelMeta* meta);
+
+    // ---- Props and offers (called by the HUD form) ----
+    // Turns up to three plain bubbles, each in a different row, into lightning bubbles.
+    void useLightingProp(bool animate);
+    // Stores the callback run at the end of the turn in which the prop ball was shot, and loads the
+    // prop ball (0x10 fire ball, 0x100 bomb).
+    void setSpecBall(int prop, std::function<void()> callback);
+    void recoverSpecBall(bool shotFired);
+    void setThreeBallMode(bool on);
+    // Switches the aim line's long line.
+    void setExtensionCord(bool on);
+    bool getExtensionCord() const;
+
+    // ---- Results ----
+    int getScore() const { return score; }
+    // 3, 2, 1 or 0 by the level's three thresholds.
+    int getStarNum() const;
+    // Bubbles of that type destroyed in this level.
+    int getDestroyBall(BallProperty type) const;
+
+    // ---- Score and touch ----
+    void setScore(int value, bool animate);
+    // Nested switch: every request to switch off is matched by one to switch on; touch is on only
+    // while no request to switch off is outstanding.
+    void setTouchEnabled(bool on);
+    bool isTouchOn() const { return touchDisableStack.empty(); }
+
+    // ---- Geometry ----
+    BoardGeometry geometry() const;
+    // Centre of a cell in the play layer, the bubble layer's scroll included.
+    engine::Vec2 convertToWorldPosition(int row, int col) const;
+    engine::Vec2 convertToWorldPosition(const IntCoord& cell) const;
+    // Centre of a cell in the bubble layer.
+    engine::Vec2 convertToLocalPosition(int row, int col) const;
+    engine::Vec2 convertToLocalPosition(const IntCoord& cell) const;
+    // The cell under a play-layer point (may lie outside the board).
+    IntCoord worldConverToIntCoord(engine::Vec2 point) const;
+    // The board's top line (rope sprite y plus bubble layer y) is below the layer's height.
+    bool lineInScreen() const;
+    float getTopLineHeight() const;
+    // The aim line's top limit in the play layer for a row count.
+    int getTopHeight(int rows) const;
+    // Sets the aim line's top limit for the current row count.
+    void updateAimLineTop();
+    // The bubble node of a cell, or null.
+    engine::Node* bubbleNodeAt(const IntCoord& cell) const;
+    Bubble* bubbleAt(const IntCoord& cell) const;
+
+    // ---- Collision (the aim line and the shot share them) ----
+    IntCoord getCollinsion(engine::Vec2 point) const;
+    IntCoord getCollinsionLine(engine::Vec2 point) const;
+    IntCoord getPlaceCoord(const IntCoord& hit, engine::Vec2 from, engine::Vec2 to) const;
+
+    // ---- Level ready ----
+    // Fires the level-ready delegate when it has listeners.
+    void onReady();
+
+    // ---- Aiming (single-touch handlers; the layer claims every touch that begins) ----
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void showGuideMask(Bubble* ball);
+    void hideGuideMask();
+    void showTargetBubble(Bubble* ball);
+    void removeTargetBubble();
+    void showGuideTip();
+    void stopGuideTip();
+
+    // ---- Shooter loading ----
+    std::vector<int> findBubbleTypeVecInView();
+    std::vector<int> findBubbleTypeVecInViewLine();
+    // A new, unplaced shooter ball (cell (-1, -1)) for the next colour.
+    Bubble* createShootBubble(const std::vector<int>& colors);
+    // Deals the three balls at level start.
+    void addShootBubble();
+    // Refills the shooter at the turn end and decides won (6) or out of shots (7).
+    void chamberingShootBubble(bool specBallWasShot);
+    // Clears the search marks of rows rowCount to 0.
+    void resetBubbleState();
+
+    // ---- The shot and the board's resolution (GameLayerTurn.cpp) ----
+    void shootBubble(std::function<void()> placed);
+    void fallingMatchUpdate(float dt);
+    void tryCountdown();
+    void tryWaterSpread();
+    void updateFlipProperty();
+    void tryFlipAddStep();
+    void checkGameState();
+    void addLaserEffect();
+    void changeSingleColorBall(int color);
+
+    // ---- Fields, in declaration order ----
+    std::shared_ptr<LevelModel> levelModel;
+    int rowCount = 0;
+    bool bubbleShot = false;
+    engine::Node* bubbleLayer = nullptr;
+    int dropCount = 0;
+    orv::UIFormGame* gameForm = nullptr;  // the owning HUD form, not owned
+    float boardLeft = 0;
+    int levelId = 1;
+    int gameState = kPlaying;
+    int baseY = 0;
+    int rowOffset = 0;
+    int remainingbubble = 0;
+    int score = 0;
+    int combo = 0;
+    int maskColor = -1;
+    bool useGuideMask = false;
+    bool useAI = false;
+    bool useNewGame = false;
+    bool useTargetBubbleTip = false;
+    bool shotDestroyed = false;
+    bool comboHit = false;
+    bool specialHit = false;
+    bool boardResolving = true;
+    bool stableNotified = false;
+    bool boardStable = false;
+    bool specBallShot = false;
+    std::map<int, int> destroyBallCounts;
+    std::map<int, int> shootColorCounts;
+    engine::Sprite* ropeSprite = nullptr;
+    AimLine* aimLine = nullptr;
+    Battery* battery = nullptr;
+    std::shared_ptr<StateMachine> stateMachine;
+    std::vector<IntCoord> matchGroup;
+    std::vector<IntCoord> fallingCells;
+    std::vector<IntCoord> flyingCells;
+    std::vector<int> touchDisableStack;
+    std::vector<int> presetShootQueue;
+    std::function<void()> specBallCallback;
+    std::map<IntCoord, cc::Spine*> laserAnis;
+    cc::Spine* guideTip = nullptr;
+    cc::Delegate<void> levelReadyDelegate;
+    bool winShown = false;
+    Bubble* targetBubble = nullptr;
+    std::shared_ptr<RandomObject> random;
+
+    // The height of the rope sprite (0 while there is none).
+    float ropeHeight() const;
+
+private:
+    void initBubblePool();
+    void addBackground();
+    void addBattery();
+    void addBubbleLayer();
+    void initBeforeEnterAction();
+    void runEnterAction();
+    void onBoardArrived();
+    // Touch off without the nesting pop: the steps every switch-off shares.
+    void switchTouchOff();
+
+    engine::TouchListener* touchListener_ = nullptr;
+    bool guideTipStarted_ = false;
+};
