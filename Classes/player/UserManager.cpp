@@ -9,6 +9,7 @@
 #include "app/analytics/UserDimension.h"
 #include "engine/services/clock.h"
 #include "orvCore/component/effect/SoundManager.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 
@@ -18,6 +19,11 @@ namespace {
 int saturatedAdd(int a, long long b) {
     return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
                                        static_cast<long long>(INT_MAX)));
+}
+
+// Tells the forms, on the next main-thread turn. Without a form manager no form can be listening.
+void broadcast(const char* name) {
+    if (cc::UIManager* ui = cc::UIManager::existing()) ui->callUIRefreshFunctionsWithName(name, true);
 }
 
 int unixNow() {
@@ -109,7 +115,7 @@ void UserManager::setGolds(int golds) {
 void UserManager::addGolds(int n) {
     userRef->golds = saturatedAdd(userRef->golds, n);
     writeSetting(SettingsKeys::UserDefault_Golds, userRef->golds);
-    // cc::UIManager::callUIRefreshFunctionsWithName("RefreshGolds", true) plugs in here.
+    broadcast("RefreshGolds");
     if (n < 0) {
         cc::SoundManager::getInstance()->playSound("sounds/buy_tokens.mp3", false, 1.0f);
         dailyUseGold = saturatedAdd(dailyUseGold, -static_cast<long long>(n));
@@ -145,7 +151,7 @@ void UserManager::addUserPropNumber(int id, int delta, bool notify) {
     }
     save(SaveProps);
     if (notify) {
-        // cc::UIManager::callUIRefreshFunctionsWithName("RefreshProp", true) plugs in here.
+        broadcast("RefreshProp");
     }
 }
 

@@ -1,15 +1,18 @@
 // orv::UIFormAchievement: the form "achieve", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+// A page of the paged main menu. For now it shows the layout as the editor made it; its own wiring comes with
+// the feature forms.
 #pragma once
 
 #include <utility>
 
+#include "forms/menu/CXPageDelegate.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
 
 namespace orv {
 
-class UIFormAchievement : public cc::CreateSimpleT<UIFormAchievement, cc::UICustomBase> {
+class UIFormAchievement : public cc::CreateSimpleT<UIFormAchievement, cc::UICustomBase>,
+                          public CXPageDelegate {
 public:
     static constexpr const char* kFormName = "achieve";
 

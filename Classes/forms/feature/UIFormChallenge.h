@@ -1,15 +1,17 @@
 // orv::UIFormChallenge: the form "chanllenge", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+// A page of the paged main menu. For now it shows the layout as the editor made it; its own wiring comes with
+// the feature forms.
 #pragma once
 
 #include <utility>
 
+#include "forms/menu/CXPageDelegate.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
 
 namespace orv {
 
-class UIFormChallenge : public cc::CreateSimpleT<UIFormChallenge, cc::UICustomBase> {
+class UIFormChallenge : public cc::CreateSimpleT<UIFormChallenge, cc::UICustomBase>, public CXPageDelegate {
 public:
     static constexpr const char* kFormName = "chanllenge";
 
