@@ -3,7 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "../../support/GameTables.h"
 #include "PlayFixture.h"
+#include "forms/level/UIFormTeach.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/LightingBubble.h"
 #include "player/ChallengeSystem.h"
@@ -71,6 +73,58 @@ TEST_P(EnterAnimation, TouchComesBackWhenTheBoardArrives) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, EnterAnimation,
                          ::testing::Values(EnterCase{1, 1.0}, EnterCase{20, 1.395}, EnterCase{40, 2.0}));
+
+// --- Level ready ---
+
+class LevelReady : public PlayFixture {
+protected:
+    void TearDown() override {
+        orv::RunDataManager::destroyInstance();
+        cc::EditorDataManager::destroyInstance();
+        PlayFixture::TearDown();
+    }
+    // A tutorial entry for level 1.
+    void tutorialForLevelOne() {
+        orv_test::loadGameTables({{8, "  fields level:int animation:pair\n  row 1 4,7"}});
+    }
+
+    int ready = 0;
+    void start() {
+        startLevel("1 2 3");
+        layer->levelReadyDelegate += [this] { ++ready; };
+        finishEnterAnimation();
+    }
+};
+
+TEST_F(LevelReady, TheTutorialOfAFirstTryHoldsTheLevelUntilItGoes) {
+    tutorialForLevelOne();
+    orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormTeach>("teach");
+    start();
+    auto* tip = dynamic_cast<orv::UIFormTeach*>(ui()->getTopPopUpForm());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getAnimation().classID, 4);
+    EXPECT_EQ(ready, 0);
+    tip->runOutAction();
+    EXPECT_EQ(ready, 1);
+    tip->runOutAction();
+    EXPECT_EQ(ready, 1);
+}
+
+TEST_F(LevelReady, WithoutAFirstTryOrATutorialFormTheLevelIsReadyAtOnce) {
+    tutorialForLevelOne();
+    UserManager::getInstance()->isFirstTry = false;
+    start();
+    EXPECT_EQ(ui()->getTopPopUpForm(), nullptr);
+    EXPECT_EQ(ready, 1);
+}
+
+TEST_F(LevelReady, ATutorialThatCannotBeShownLeavesTheLevelReady) {
+    tutorialForLevelOne();
+    ui()->registUICustomControlCreateFunc(
+        "teach", "teach", [](cc::CustomControlCreateFuncParameters&&) -> cc::UIBase* { return nullptr; });
+    start();
+    EXPECT_EQ(ready, 1);
+}
 
 // --- Level start ---
 
@@ -161,6 +215,21 @@ TEST_F(GameLayerTest, TouchIsOnOnlyWhenEveryRequestToSwitchItOffIsMatched) {
     layer->setTouchEnabled(true);
     layer->setTouchEnabled(false);
     EXPECT_FALSE(layer->isTouchOn());
+}
+
+TEST_F(GameLayerTest, ResetPosPlacesOnlyTheSlotsThatHoldABall) {
+    startLevel(kFullRow, {1, 2, 3});
+    finishEnterAnimation();
+    Battery* shooter = battery();
+    shooter->removeShootBall();
+    Bubble* second = shooter->getSecondBall();
+    shooter->resetPos({400, 300});
+    EXPECT_EQ(shooter->getMainBall(), nullptr);
+    EXPECT_EQ(shooter->position(), engine::Vec2(400, 300));
+    // The places moved with the shooter: (40, -80) from where they were.
+    EXPECT_EQ(shooter->getMainPos(), kChamber + engine::Vec2(40, -80));
+    EXPECT_EQ(second->position(), kSecondPlace + engine::Vec2(40, -80));
+    EXPECT_EQ(aimLine()->position(), shooter->getMainPos());
 }
 
 // --- Lightning prop ---

@@ -31,6 +31,7 @@
 #include "gameplay/state/StateMachine.h"
 #include "orvCore/component/ui/RuntimeConfigManager.h"
 #include "player/UserManager.h"
+#include "player/rundata/RunDataManager.h"
 
 // Design coordinates of the layout (editor rectangles: top-left origin, y down). The shooter control
 // "or26" is centred on the HUD's shooter place "or47" at (360, 380) in world space; its places lie
@@ -54,6 +55,9 @@ form battleui
     or20 UIAniBox rect 260 800 200 200
     or31 UIAniBox rect 260 800 200 200
     or21 UIAniBox rect 260 800 200 200
+form teach
+  tb1 UIAniBox rect 200 400 320 320
+  bt2 UIButton rect 300 800 120 60
 )";
 
 class PlayFixture : public orvtest::UIFixture {
