@@ -154,8 +154,9 @@ std::string AimLine::convertColorIntToString(int type) {
 }
 
 void AimLine::initLaserSkin(cc::AniPlayer* beam, int type) {
-    if (!beam) return;
-    // A skeletal player takes the text as its skin; it loops its animation ("stand") on track 0.
+    // A skeletal beam takes the text as its skin and loops its animation ("stand") on track 0; a clip
+    // beam has no skins.
+    if (!beam || beam->getPlayerType() != cc::BaseAniPlayer::kSkeletal) return;
     beam->setCheckI18nFunc({}, "shot_" + convertColorIntToString(type));
 }
 
