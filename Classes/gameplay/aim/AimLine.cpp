@@ -80,8 +80,9 @@ void AimLine::curveLine(engine::Vec2 touch) {
         const BoardCollider collider(*layer_->levelModel, geometry, layer_->rowCount);
         AimWalk::walk(input, collider, walk_);
     } else {
-        const LevelModel empty;
-        const BoardGeometry geometry;
+        // No level yet: the walk meets only the walls.
+        static const LevelModel empty;
+        static const BoardGeometry geometry;
         const BoardCollider collider(empty, geometry, 0);
         AimWalk::walk(input, collider, walk_);
     }
