@@ -53,7 +53,7 @@
 #include "forms/menu/UIFormVersionUpdateGift.h"
 #include "forms/menu/UIFormVersionUpdateTips.h"
 #include "orvCore/component/ui/GameStateManager.h"
-#include "orvCore/component/ui/UIPlainControl.h"
+#include "orvCore/component/ui/UIControlCreators.h"
 
 namespace orv {
 
@@ -76,15 +76,10 @@ const std::vector<int>& RuntimeConfigManager::sceneIds() {
 
 void RuntimeConfigManager::registerUI() {
     cc::UIManager* ui = cc::UIManager::getInstance();
-    // 1. Control types 0 to 23. Each type's class creator replaces the plain control here as the
-    // class is built: 0 cc::UIAniBox, 1 cc::UIButton, 2 cc::UILabelTTF, 3 cc::UILabelFNT,
-    // 4 cc::UIProgressBar, 5 cc::UICheckBox, 6 cc::UICheckBoxGroup, 7 cc::UIMultiLayerCheckBoxGroup,
-    // 8 cc::UIListView, 9 cc::UISkillButton, 10 cc::UIJoyStick, 11 cc::UISlider, 12 cc::UIRichTextSimple,
-    // 13 cc::UIEditBox, 14 cc::UIJoyStickWithFourButton, 15 cc::UIFlowLayoutPanel, 16 cc::UIShrinkGroup,
-    // 17 cc::UIParticleBox, 18 cc::UIScale9SpriteBox, 19 cc::UIVideoPlayBox, 20 cc::UIClipBox,
-    // 21 cc::UIRelativeBox, 22 cc::UIBGSprite, 23 cc::UIDynamicCheckBoxGroup.
-    for (int type = 0; type <= 23; ++type)
-        ui->registerUIControlCreateFunc(type, cc::createPlainControl);
+    // 1. Control types 0 to 23, in ascending order (a type without a class of its own yet gets the
+    // plain control).
+    for (int type = 0; type < cc::kDefaultControlTypeCount; ++type)
+        ui->registerUIControlCreateFunc(type, cc::defaultControlCreator(type));
 
     // 2. The framework's tutorial callbacks for step types 0, 1, 2, 4 and 3 plug in here
     // (cc::TeachManager::registerTeachSourceTypeCallBack).

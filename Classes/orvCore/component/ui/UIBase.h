@@ -216,6 +216,10 @@ public:
     virtual bool isSwallowTouches();
     engine::TouchListener* getTouchListener() const { return touchListener_.get(); }
     int getTouchLayerMask() const { return touchLayerMask_; }
+    // Set while a control plays an action that must not be interrupted (a check box's state action,
+    // a shrink group's fold); busy controls refuse touches.
+    void setBusy(bool busy) { busy_ = busy; }
+    bool isBusy() const { return busy_; }
     // Whether the form manager's current mask lets this control take touches.
     bool isTouchLayerAccepted() const;
 
@@ -271,6 +275,7 @@ private:
     engine::Vec2 homePosition_;
     bool userTouchEnabled_ = true;
     int touchLayerMask_ = 0;
+    bool busy_ = false;
 };
 
 }  // namespace cc

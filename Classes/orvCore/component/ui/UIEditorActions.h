@@ -33,6 +33,11 @@ public:
     static void setRunner(Runner runner);
     // False (nothing happens) without a node or an id >= 0.
     static bool runBy(engine::Node* node, int actionId, const ActionWrapper& wrapper, int tag);
+    // Runs a fresh copy of the action as it is, without the record's initial state (what the
+    // controls' press, release, click and state actions do); through the installed runner when one
+    // is set. Answers whether an action now runs on the node.
+    static bool runGameAction(engine::Node* node, int actionId, const ActionWrapper& wrapper = nullptr,
+                              int tag = -1);
 };
 
 }  // namespace cc

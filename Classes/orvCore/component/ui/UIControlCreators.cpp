@@ -1,0 +1,33 @@
+#include "orvCore/component/ui/UIControlCreators.h"
+
+#include "orvCore/component/ui/UIAniBox.h"
+#include "orvCore/component/ui/UIButton.h"
+#include "orvCore/component/ui/UIPlainControl.h"
+
+namespace cc {
+
+UIManager::UIControlCreateFunc defaultControlCreator(int type) {
+    switch (type) {
+        case 0:
+            return controlCreatorOf<UIAniBox>();
+        case 1:
+            return controlCreatorOf<UIButton>();
+        default:
+            // 8 list view, 9 skill button, 10 joystick, 11 slider, 12 rich text, 14 four-button
+            // joystick, 15 flow panel, 16 shrink group, 18 nine-slice box, 19 video box, 20 clip box,
+            // 21 relative box, 22 background sprite and 23 tab bar plug in here as they are built.
+            return createPlainControl;
+    }
+}
+
+bool hasControlClass(int type) {
+    switch (type) {
+        case 0:
+        case 1:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace cc
