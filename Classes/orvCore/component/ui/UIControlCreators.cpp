@@ -2,6 +2,9 @@
 
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIButton.h"
+#include "orvCore/component/ui/UIEditBox.h"
+#include "orvCore/component/ui/UILabelFNT.h"
+#include "orvCore/component/ui/UILabelTTF.h"
 #include "orvCore/component/ui/UIPlainControl.h"
 
 namespace cc {
@@ -12,6 +15,12 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UIAniBox>();
         case 1:
             return controlCreatorOf<UIButton>();
+        case 2:
+            return controlCreatorOf<UILabelTTF>();
+        case 3:
+            return controlCreatorOf<UILabelFNT>();
+        case 13:
+            return controlCreatorOf<UIEditBox>();
         default:
             // 8 list view, 9 skill button, 10 joystick, 11 slider, 12 rich text, 14 four-button
             // joystick, 15 flow panel, 16 shrink group, 18 nine-slice box, 19 video box, 20 clip box,
@@ -24,6 +33,9 @@ bool hasControlClass(int type) {
     switch (type) {
         case 0:
         case 1:
+        case 2:
+        case 3:
+        case 13:
             return true;
         default:
             return false;

@@ -22,6 +22,7 @@
 #include "../../../support/UIFixture.h"
 #include "../ani/AniFixture.h"
 #include "engine/view/view.h"
+#include "orvCore/component/ani/AniPlayer.h"
 #include "orvCore/component/ui/ControlManager.h"
 #include "orvCore/component/ui/UIControlCreators.h"
 
