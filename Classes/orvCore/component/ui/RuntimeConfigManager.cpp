@@ -54,6 +54,8 @@
 #include "forms/menu/UIFormVersionUpdateTips.h"
 #include "orvCore/component/ui/GameStateManager.h"
 #include "orvCore/component/ui/UIControlCreators.h"
+#include "orvCore/component/ui/game/LocalCheckBox.h"
+#include "orvCore/component/ui/game/LocalCheckBoxGroup.h"
 
 namespace orv {
 
@@ -137,9 +139,10 @@ void RuntimeConfigManager::registerUI() {
 void RuntimeConfigManager::registerCustomizeUI() {
     // 1. The game's tutorial callbacks for step types 6, 7 and 8 plug in here
     // (cc::TeachManager::registerTeachSourceTypeCallBack).
-    // 2. The game's control classes replace types 4, 6 and 5, in that order, here
-    // (cc::UIManager::registerUIControlCreateFunc with orv::LocalProgressBar, orv::LocalCheckBoxGroup,
-    // orv::LocalCheckBox).
+    // 2. The game's control classes replace types 4, 6 and 5, in that order.
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    ui->registerUIControlCreateFunc(6, cc::controlCreatorOf<LocalCheckBoxGroup>());
+    ui->registerUIControlCreateFunc(5, cc::controlCreatorOf<LocalCheckBox>());
 }
 
 void RuntimeConfigManager::registerScenes() {

@@ -2,9 +2,12 @@
 
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIButton.h"
+#include "orvCore/component/ui/UICheckBox.h"
+#include "orvCore/component/ui/UICheckBoxGroup.h"
 #include "orvCore/component/ui/UIEditBox.h"
 #include "orvCore/component/ui/UILabelFNT.h"
 #include "orvCore/component/ui/UILabelTTF.h"
+#include "orvCore/component/ui/UIMultiLayerCheckBoxGroup.h"
 #include "orvCore/component/ui/UIPlainControl.h"
 
 namespace cc {
@@ -19,6 +22,12 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UILabelTTF>();
         case 3:
             return controlCreatorOf<UILabelFNT>();
+        case 5:
+            return controlCreatorOf<UICheckBox>();
+        case 6:
+            return controlCreatorOf<UICheckBoxGroup>();
+        case 7:
+            return controlCreatorOf<UIMultiLayerCheckBoxGroup>();
         case 13:
             return controlCreatorOf<UIEditBox>();
         default:
@@ -35,6 +44,9 @@ bool hasControlClass(int type) {
         case 1:
         case 2:
         case 3:
+        case 5:
+        case 6:
+        case 7:
         case 13:
             return true;
         default:

@@ -28,7 +28,7 @@
 
 namespace uitest {
 
-// Control types 0 to 6 with the kinds of the editor's descriptions, and the two animation files.
+// Control types 0 to 7 with the kinds of the editor's descriptions, and the two animation files.
 inline constexpr const char* kControlTypes = R"(
 type UIAniBox I I I U I I I I I
 type UIButton I I I I I I I I I I I
@@ -37,6 +37,7 @@ type UILabelFNT I I I S S I U I I U I I I I I I F F I S I F F
 type UIProgressBar I I I S I U I I I I S U I I I F F I
 type UICheckBox I I I I I I I I I I
 type UICheckBoxGroup I I I S
+type UIMultiLayerCheckBoxGroup I I I S S I I
 anifile ui_a
 anifile ui_b
 )";

@@ -15,7 +15,6 @@
 namespace {
 
 const std::string kLabels = std::string(uitest::kControlTypes) + R"(
-type 7 I
 type 8 I
 type 9 I
 type 10 I
