@@ -1,11 +1,12 @@
-// orbvolley: runs the platform's headless demo for a number of frames and reports what happened.
+// orbvolley: launches the app on the headless platform, steps a number of frames and reports what
+// happened: the screen class, each preload step, the scene switches and every warning.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app_run.h"
 #include "host_options.h"
 #include "host_session.h"
-#include "platform_demo.h"
 
 int main(int argc, char** argv) {
     using namespace orv::host;
@@ -21,13 +22,16 @@ int main(int argc, char** argv) {
     }
     HostSession session(options);
     if (!options.quiet) {
-        std::cout << "orbvolley: platform demo, " << options.frames << " frames\n"
+        std::cout << "orbvolley: " << options.frames << " frames\n"
                   << "resources: " << session.resourceRoot() << "\n"
                   << "writable: " << session.writableDir() << "\n";
     }
-    PlatformDemo demo;
-    demo.start(session.context());
-    session.run(options.frames, [&](uint64_t frame) { demo.afterFrame(frame, std::cout, options.quiet); });
-    demo.report(session.context(), std::cout);
+    AppRun run(std::cout, options.quiet);
+    if (!run.launch(session)) {
+        run.report(session, std::cout);
+        return 1;
+    }
+    session.run(options.frames, [&](uint64_t frame) { run.afterFrame(session, frame); });
+    run.report(session, std::cout);
     return 0;
 }
