@@ -151,6 +151,7 @@ protected:
                                               [this, name](engine::NamedEvent*) { events.push_back(name); }),
                 1);
         }
+        ASSERT_TRUE(launch());
     }
     void homeLock(const char* json) { sdk->remoteTexts["show_homecustom_ads"] = json; }
     // Away for that many seconds of wall-clock time.
@@ -169,7 +170,6 @@ protected:
 };
 
 TEST_F(BackgroundTest, GoingAwayStopsTheLoopAndComingBackStartsIt) {
-    ASSERT_TRUE(launch());
     frames().steps(2);
     const double before = GameApplication::wallClockNow();
     host().enterBackground();

@@ -16,6 +16,7 @@
 #include "engine/services/log.h"
 #include "engine/view/context.h"
 #include "engine/view/scene.h"
+#include "forms/menu/MainUIConfig.h"
 #include "gameplay/level/GameData.h"
 #include "gameplay/level/LevelManager.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
@@ -193,7 +194,7 @@ void PreloadScene::loadSystems() {
     WinStreakSystem::getInstance()->load();
     AchievementSystem::getInstance()->load();
     ChallengeSystem::getInstance()->load();
-    // MainUIConfig::init() plugs in here.
+    MainUIConfig::init();
     LeaderboardSystem::getInstance()->load();
 }
 

@@ -42,7 +42,8 @@ protected:
         std::vector<std::string> out;
         for (const FrameLoader::Resource& r : loader->getQueue())
             out.push_back(std::to_string(r.type) + ":" + r.path);
-        loader->load(0);  // nothing set: it completes and goes
+        loader->load(0);  // nothing set: it loads what it can, completes and goes
+        frames().steps(static_cast<int>(out.size()));
         return out;
     }
 };

@@ -13,6 +13,7 @@
 #include "companion_writer.h"
 #include "engine/media/sheet_frame.h"
 #include "engine/services/settings.h"
+#include "forms/menu/MainUIConfig.h"
 #include "orvCore/component/effect/SoundManager.h"
 #include "player/SettingsKeys.h"
 
@@ -78,6 +79,7 @@ TEST_F(PreloadTest, ThirteenStepsOnePerFrameFromFrame31ThenTheCover) {
 }
 
 TEST_F(PreloadTest, TheStepsLoadTheSampleData) {
+    MainUIConfig::SLIDE_OPEN = true;
     ASSERT_TRUE(launch());
     runPreload();
     EXPECT_FALSE(warned("Preload: the data file")) << testing::PrintToString(warnings());
@@ -99,6 +101,8 @@ TEST_F(PreloadTest, TheStepsLoadTheSampleData) {
 
     EXPECT_EQ(ResourceManager::getInstance()->getList(FRAME_LOADER_MUSIC).size(), 2u);
     EXPECT_EQ(ResourceManager::getInstance()->getList(FRAME_LOADER_PNG).size(), 5u);
+
+    EXPECT_FALSE(MainUIConfig::SLIDE_OPEN);
 
     // A first start: the new player's top level, counted as the first launch.
     EXPECT_EQ(GameData::getInstance()->currentLevel, 1);
@@ -134,7 +138,7 @@ TEST_F(PreloadTest, MissingFilesAreWarnedAboutAndTheSequenceGoesOn) {
                              "normal_stage.bin", "chanllenge_stage.bin"})
         EXPECT_TRUE(warned(std::string("\"") + file + "\" is missing")) << file;
     EXPECT_TRUE(warned("RemoteConfigDefault.json"));
-    EXPECT_TRUE(warned("plist/bubbles.plist"));
+    EXPECT_TRUE(warned("plist/targets.plist"));
     // The registries are code: the cover still comes, without its layout.
     EXPECT_NE(dynamic_cast<orv::CoverScene*>(context().scenes().running()), nullptr);
     EXPECT_EQ(GameData::getInstance()->currentLevel, 1);

@@ -68,6 +68,14 @@ TEST_F(PackedTexture, ComesFromThePackedFileOnceAndIsKeptUnderItsKey) {
     EXPECT_EQ(engine::TextureStore::current().get("vfs/hero.bin"), texture);
     EXPECT_EQ(manager->addEncryptImage("vfs/hero.png"), texture);  // the store's, not a new one
 
+    // A PNG packed without its signature and its end chunk decodes once both are put back.
+    const Bytes stripped(png.begin() + 8, png.end() - 12);
+    roots().writeResource("vfs/plain.bin", packed(static_cast<uint32_t>(stripped.size()), 0, stripped));
+    engine::Texture* plain = manager->addEncryptImage("vfs/plain.jpg");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->pixelsWide(), 3);
+    EXPECT_EQ(plain->pixelsHigh(), 2);
+
     roots().writeResource("vfs/junk.bin", Bytes{1, 2, 3});
     EXPECT_EQ(manager->addEncryptImage("vfs/junk.png"), nullptr);
     EXPECT_EQ(manager->addEncryptImage("vfs/none.png"), nullptr);
