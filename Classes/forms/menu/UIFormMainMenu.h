@@ -1,19 +1,71 @@
-// orv::UIFormMainMenu: the form "map", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormMainMenu: the form "map", the level-map page (page 2) of the paged main menu. It holds
+// the scrolling level map, the daily-mission panel ("d_mission" in "or31"), the play button of the
+// top level, the coin count, the league button, the win-streak bar and red dots, and runs the queue
+// of entry pop-ups once the map's unlock animation has called back. The paged menu hands it three
+// hooks: the pager, a page-show function and the page gate, which holds the queue while another
+// page shows.
+//
+// Its twin for the single-map menu is orv::UIFormMainMenuTemp ("map_a").
 #pragma once
 
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "forms/menu/CXPageDelegate.h"
+#include "forms/menu/MapFormCommon.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
 
+class CXPageView;
+class ScrollMap;
+
 namespace orv {
 
-class UIFormMainMenu : public cc::CreateSimpleT<UIFormMainMenu, cc::UICustomBase> {
+class UIFormDMission;
+
+class UIFormMainMenu : public cc::CreateSimpleT<UIFormMainMenu, cc::UICustomBase>, public CXPageDelegate {
 public:
     static constexpr const char* kFormName = "map";
 
-    explicit UIFormMainMenu(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormMainMenu(cc::CustomControlCreateFuncParameters&& params);
+    ~UIFormMainMenu() override;
+
+    void initScrollMap(ScrollDir dir);
+    // Fills the entry pop-up queue (once, from the constructor).
+    void checkPopForm();
+    // Starts the queue's timer (later calls do nothing) and gives back the paged menu's touch-lock
+    // step taken by initScrollMap.
+    void startPopUpForm(ScrollFlag flag);
+    // The league button (count-down, level, place and the last gain).
+    void initRank();
+    void updateRankUI();
+    void rankLeagueUpdate();
+    // The win-streak corner.
+    void initWinStreakBar();
+    void initWinStreakOther();
+    void checkTimeLimitMissionVisible();
+    void checkIconFly(std::function<void()> done);
+    // The form's own touch and a step of the paged menu's lock.
+    void setCustomTouchEnable(bool on);
+    cc::UIBase* getNewMainMenu();
+
+    static int _enterMapTimes;
+
+    UIFormDMission* _missionPanel = nullptr;
+    ScrollMap* _scrollMap = nullptr;
+    CXPageView* _pager = nullptr;
+    bool _isBusy = false;
+    float _increAniDelay = 0;
+    std::function<void(int)> _showPageFunc;
+    std::function<bool(int)> _pageGate;
+    cc::UIBase* _runningForm = nullptr;
+    std::vector<std::string> _popUpQueue;
+
+private:
+    void onQueueTick();
+    bool pageShown();
 };
 
 }  // namespace orv

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "MenuFixture.h"
 #include "engine/services/audio.h"
 #include "forms/menu/TopUINavigationBar.h"
+#include "orvCore/component/ui/UICustomBase.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ protected:
         MenuFixture::SetUp();
         roots().writeResource(TopUINavigationBar::kSwitchSound, "x");
         loadMenuLayout(kTopUi);
+        // A plain form of the layout: the bar under test is the only one on it.
+        ui()->registUICustomControlCreateFunc("top_ui", "top_ui",
+                                              [](cc::CustomControlCreateFuncParameters&& p) {
+                                                  cc::UICustomBase* plain = cc::UICustomBase::create();
+                                                  if (plain) plain->initWith(std::move(p));
+                                                  return static_cast<cc::UIBase*>(plain);
+                                              });
         form = ui()->createFormByName("top_ui", false);
         ASSERT_NE(form, nullptr);
         stage()->add(form);

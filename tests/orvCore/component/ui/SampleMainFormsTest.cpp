@@ -25,10 +25,13 @@ TEST_F(SampleMainFormsTest, EveryMainFormBuildsWithItsNamedElements) {
     };
     const Case cases[] = {
         {"cover", {"tb1", "or3", "or5", "or4", "bt1", "or8", "tb2"}},
-        {"top_ui", {"bt1", "bt2", "bt3", "bt4", "bt5"}},
+        {"top_ui", {"or1", "or3", "or10", "bt1", "bt2", "bt3", "bt4", "bt5", "or5", "or9", "or16", "or19"}},
         {"battleui", {"tb1", "tb2", "bt1", "bt2", "bt3"}},
         {"zhuanchang", {"or2"}},
-        {"map_a", {"tb1", "bt1", "bt2"}},
+        {"map_a", {"tb1", "tb2", "or31", "bt5", "tb3", "bt12", "tb15"}},
+        {"map", {"tb1", "tb2", "or31", "bt8", "tb6"}},
+        {"maplist", {"or1", "or2", "bt1", "tb1", "or7", "or10", "or9", "or28"}},
+        {"map_swipe", {"or2", "or3", "or4", "or5"}},
         {"exitgame", {"bt1", "bt2", "tb1"}},
         {"comesoon", {"bt1", "tb1"}},
     };

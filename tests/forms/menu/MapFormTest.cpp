@@ -1,0 +1,178 @@
+// The map forms on the sample data set: the single-map menu's form and the paged menu with its map
+// page: the map for a stored player, the entry queue's touch markers and pre-level form, the page
+// gate, the start page and the touch lock.
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "engine/services/files.h"
+#include "forms/level/UIFormStandby.h"
+#include "forms/menu/CXPageView.h"
+#include "forms/menu/LevelButton.h"
+#include "forms/menu/ScrollMap.h"
+#include "forms/menu/TopUINavigationBar.h"
+#include "forms/menu/UIFormMainMenu.h"
+#include "forms/menu/UIFormMainMenuTemp.h"
+#include "forms/menu/UIFormNewMainMenu.h"
+#include "player/ChallengeSystem.h"
+
+namespace {
+
+class MapFormTest : public menutest::MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        ChallengeSystem::destroyInstance();
+        engine::Files::instance().setSearchPaths({ORV_SAMPLE_DATA_DIR});
+        ui()->initUIDataWithFile("UI/uiform.bin");
+        ui()->initUIControlDataWithFile("UI/uicontrol.bin");
+        orv::RuntimeConfigManager* registry = orv::RuntimeConfigManager::getInstance();
+        registry->registerUI();
+        registry->registerCustomizeUI();
+        setUpScene();
+    }
+    void TearDown() override {
+        ChallengeSystem::destroyInstance();
+        MenuFixture::TearDown();
+    }
+
+    template <class Form>
+    Form* run(const char* name) {
+        ui()->runWithFormByName(name, 0);
+        return dynamic_cast<Form*>(ui()->getRunningForm(0));
+    }
+    static bool unlocked(LevelButton* button) {
+        cc::UIBase* look = button->getForm()->findChildByName("maplist", "or2");
+        return look && look->isVisible();
+    }
+};
+
+TEST_F(MapFormTest, TheSingleMapMenuShowsTheStoredPlayersMap) {
+    player().setTopLevelId(9);
+    player().setUserStar(4, 2);
+    game().currentLevel = 9;
+    const int before = orv::UIFormMainMenuTemp::_enterMapTimes;
+    auto* form = run<orv::UIFormMainMenuTemp>("map_a");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(orv::UIFormMainMenuTemp::_enterMapTimes, before + 1);
+    ScrollMap* map = form->_scrollMap;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->parent(), form->findChildByName("map_a", "tb1"));
+    ASSERT_TRUE(map->hasUsablePages());
+    EXPECT_EQ(map->getLevelsPerCycle(), 45u);
+    EXPECT_TRUE(unlocked(map->getButtonWithLevel(4)));
+    EXPECT_TRUE(unlocked(map->getButtonWithLevel(9)));
+    EXPECT_FALSE(unlocked(map->getButtonWithLevel(10)));
+    EXPECT_TRUE(form->findChildByName("map_a", "bt3")->isVisible());  // above level 8
+    EXPECT_EQ(ui()->getUIRefreshFunctionCount("RefreshGolds"), 1u);
+    // Level 9 stands at two fifths of the view, so the view is more than 400 points up: the play
+    // button of its difficulty shows.
+    EXPECT_LT(map->getContentY(), -400);
+    EXPECT_TRUE(form->findChildByName("map_a", "bt5")->isVisible());
+    map->jumpToBottom();
+    EXPECT_FALSE(form->findChildByName("map_a", "bt5")->isVisible());
+}
+
+TEST_F(MapFormTest, TheQueueTurnsTouchOffAndOnAndOpensTheNextLevelAfterAWin) {
+    player().setTopLevelId(6);
+    game().currentLevel = 6;
+    game().newLevelUnlocked = true;
+    auto* form = run<orv::UIFormMainMenuTemp>("map_a");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->_popUpQueue,
+              (std::vector<std::string>{"NewMainUITouchOpen", "standby", "NewMainUITouchClose"}));
+    EXPECT_FALSE(form->isTouchEnable());
+    frames().advance(0.5);  // the unlock effect and the first ticks
+    auto* standby = dynamic_cast<orv::UIFormStandby*>(ui()->getTopPopUpForm());
+    ASSERT_NE(standby, nullptr);
+    EXPECT_EQ(standby->getLevelId(), 6);
+    EXPECT_FALSE(game().newLevelUnlocked);
+    // The queue waits for the pop-up to close, then gives the touch back.
+    frames().advance(0.5);
+    EXPECT_FALSE(form->_popUpQueue.empty());
+    ui()->removePopUpForm(standby);
+    frames().advance(0.5);
+    EXPECT_TRUE(form->_popUpQueue.empty());
+    EXPECT_TRUE(form->isTouchEnable());
+}
+
+TEST_F(MapFormTest, ALevelLeftThroughThePauseMenuReopensAndTheFlagIsCleared) {
+    player().setTopLevelId(12);
+    game().currentLevel = 7;
+    game().leftLevelFromPause = true;
+    auto* form = run<orv::UIFormMainMenuTemp>("map_a");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(game().leftLevelFromPause);  // only the queue clears it
+    frames().advance(0.3);
+    auto* standby = dynamic_cast<orv::UIFormStandby*>(ui()->getTopPopUpForm());
+    ASSERT_NE(standby, nullptr);
+    EXPECT_EQ(standby->getLevelId(), 7);
+    EXPECT_FALSE(game().leftLevelFromPause);
+}
+
+TEST_F(MapFormTest, ThePagedMenuOpensOnTheMapAndHooksItsPage) {
+    auto* menu = run<orv::UIFormNewMainMenu>("top_ui");
+    ASSERT_NE(menu, nullptr);
+    CXPageView* pager = menu->getPager();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->getPageCount(), 5);
+    EXPECT_EQ(menu->getCurrentPage(), MAIN_SCENE_UI_MAP);
+    EXPECT_EQ(pager->getCurrentPage(), MAIN_SCENE_UI_MAP);
+    EXPECT_EQ(pager->getNavigationBar()->getCurrentTab(), MAIN_SCENE_UI_MAP);
+    EXPECT_TRUE(pager->getNavigationBar()->isOnFormWithType(MAIN_SCENE_UI_MAP));
+    auto* map = dynamic_cast<orv::UIFormMainMenu*>(menu->getPage(MAIN_SCENE_UI_MAP));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->_pager, pager);
+    ASSERT_TRUE(map->_pageGate);
+    EXPECT_TRUE(map->_pageGate(MAIN_SCENE_UI_MAP));
+    EXPECT_FALSE(map->_pageGate(MAIN_SCENE_UI_SHOP));
+    // Touch: the map took one step of the lock and its first queue start gave it back.
+    frames().advance(0.3);
+    EXPECT_EQ(menu->getTouchCounter(), 0);
+    // Another page: the gate closes at once, so the map's queue waits.
+    map->_showPageFunc(MAIN_SCENE_UI_SHOP);
+    EXPECT_FALSE(map->_pageGate(MAIN_SCENE_UI_MAP));
+    frames().advance(0.5);
+    EXPECT_EQ(pager->getCurrentPage(), MAIN_SCENE_UI_SHOP);
+}
+
+TEST_F(MapFormTest, TheQueueWaitsWhileAnotherPageShowsAndRunsWithoutAGate) {
+    player().setTopLevelId(3);
+    auto* menu = run<orv::UIFormNewMainMenu>("top_ui");
+    ASSERT_NE(menu, nullptr);
+    auto* map = dynamic_cast<orv::UIFormMainMenu*>(menu->getPage(MAIN_SCENE_UI_MAP));
+    ASSERT_NE(map, nullptr);
+    menu->getPager()->showPage(MAIN_SCENE_UI_LEADERBOARD, true);
+    frames().advance(1.0);
+    EXPECT_EQ(map->_popUpQueue.size(), 2u);  // nothing taken
+    map->_pageGate = nullptr;                // an empty gate lets the queue run
+    frames().advance(1.0);
+    EXPECT_TRUE(map->_popUpQueue.empty());
+}
+
+TEST_F(MapFormTest, AChallengeLevelOpensTheMenuOnTheChallengePageOnce) {
+    ChallengeSystem::getInstance()->isChallengeLevel = true;
+    auto* menu = run<orv::UIFormNewMainMenu>("top_ui");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getCurrentPage(), MAIN_SCENE_UI_CHALLENGE);
+    EXPECT_EQ(menu->getPager()->getNavigationBar()->getCurrentTab(), MAIN_SCENE_UI_CHALLENGE);
+    EXPECT_FALSE(ChallengeSystem::getInstance()->isChallengeLevel);
+    auto* map = dynamic_cast<orv::UIFormMainMenu*>(menu->getPage(MAIN_SCENE_UI_MAP));
+    EXPECT_FALSE(map->_pageGate(MAIN_SCENE_UI_MAP));
+    EXPECT_TRUE(map->_pageGate(MAIN_SCENE_UI_CHALLENGE));
+}
+
+TEST_F(MapFormTest, TheTouchLockNests) {
+    auto* menu = run<orv::UIFormNewMainMenu>("top_ui");
+    frames().advance(0.3);
+    menu->setCustomTouchEnable(false);
+    menu->setCustomTouchEnable(false);
+    menu->setCustomTouchEnable(true);
+    EXPECT_EQ(menu->getTouchCounter(), -1);
+    frames().step();
+    EXPECT_FALSE(menu->isTouchEnable());
+    menu->setCustomTouchEnable(true);
+    frames().step();
+    EXPECT_TRUE(menu->isTouchEnable());
+}
+
+}  // namespace
