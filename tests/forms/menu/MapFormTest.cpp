@@ -13,6 +13,7 @@
 #include "forms/menu/UIFormMainMenu.h"
 #include "forms/menu/UIFormMainMenuTemp.h"
 #include "forms/menu/UIFormNewMainMenu.h"
+#include "orvCore/component/ui/UILabelBase.h"
 #include "player/ChallengeSystem.h"
 
 namespace {
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         ChallengeSystem::destroyInstance();
-        engine::Files::instance().setSearchPaths({ORV_SAMPLE_DATA_DIR});
+        engine::Files::instance().setSearchPaths({roots().resourceDir(), ORV_SAMPLE_DATA_DIR});
         ui()->initUIDataWithFile("UI/uiform.bin");
         ui()->initUIControlDataWithFile("UI/uicontrol.bin");
         orv::RuntimeConfigManager* registry = orv::RuntimeConfigManager::getInstance();
@@ -63,7 +64,15 @@ TEST_F(MapFormTest, TheSingleMapMenuShowsTheStoredPlayersMap) {
     EXPECT_TRUE(unlocked(map->getButtonWithLevel(9)));
     EXPECT_FALSE(unlocked(map->getButtonWithLevel(10)));
     EXPECT_TRUE(form->findChildByName("map_a", "bt3")->isVisible());  // above level 8
-    EXPECT_EQ(ui()->getUIRefreshFunctionCount("RefreshGolds"), 1u);
+    auto* coins = dynamic_cast<cc::UILabelBase*>(form->findChildByName("map_a", "tb2"));
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->getString(), std::to_string(player().getGolds()));
+    player().addGolds(25);
+    frames().step();
+    EXPECT_EQ(coins->getString(), std::to_string(player().getGolds()));
+    auto* play = dynamic_cast<cc::UILabelBase*>(form->findChildByName("map_a", "tb3"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getString(), "Level 9");
     // Level 9 stands at two fifths of the view, so the view is more than 400 points up: the play
     // button of its difficulty shows.
     EXPECT_LT(map->getContentY(), -400);

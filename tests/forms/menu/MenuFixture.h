@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         resetPlayer();
+        // The layouts' fonts: labels without their font file show nothing.
+        roots().writeResource("fonts/number.fnt", std::string("info face=\"number\" size=32\n"));
+        roots().writeResource("fonts/main.ttf", std::string("not read"));
     }
     void TearDown() override {
         resetPlayer();

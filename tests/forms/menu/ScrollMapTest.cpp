@@ -12,6 +12,7 @@
 #include "forms/menu/LevelButton.h"
 #include "forms/menu/ScrollMap.h"
 #include "forms/menu/TileMap.h"
+#include "orvCore/component/ui/UILabelBase.h"
 #include "orvCore/component/ui/UIScrollView.h"
 
 namespace {
@@ -112,6 +113,9 @@ TEST_F(ScrollMapTest, TappingALevelOpensThePreLevelFormForIt) {
     LevelButton* button = map->getButtonWithLevel(12);
     button->getForm()->findChildByName("maplist", "bt1")->getTouchEndCallback()(nullptr);
     EXPECT_EQ(game().currentLevel, 12);
+    auto* number = dynamic_cast<cc::UILabelBase*>(button->getForm()->findChildByName("maplist", "tb1"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(), "12");
     auto* standby = dynamic_cast<orv::UIFormStandby*>(ui()->getTopPopUpForm());
     ASSERT_NE(standby, nullptr);
     EXPECT_EQ(standby->getLevelId(), 12);
