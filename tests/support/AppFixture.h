@@ -36,6 +36,7 @@
 #include "orvCore/component/ui/RuntimeConfigManager.h"
 #include "orvCore/component/ui/UIEditorActions.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "orvCore/component/ui/tutorial/TeachDataManager.h"
 #include "player/AchievementSystem.h"
 #include "player/ChallengeSystem.h"
 #include "player/DBSystem.h"
@@ -63,6 +64,7 @@ inline void resetAppState() {
     cc::VelmActionDataManager::destroyInstance();
     cc::VelmActionCreater::destroyInstance();
     cc::UIEditorActions::setRunner(nullptr);
+    cc::TeachDataManager::destroyInstance();
     orv::RuntimeConfigManager::destroyInstance();
     orv::RunDataManager::destroyInstance();
     GameData::destroyInstance();

@@ -27,6 +27,7 @@
 #include "orvCore/component/ui/GameStateManager.h"
 #include "orvCore/component/ui/RuntimeConfigManager.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "orvCore/component/ui/tutorial/TeachDataManager.h"
 #include "player/AchievementSystem.h"
 #include "player/ChallengeSystem.h"
 #include "player/DBSystem.h"
@@ -151,7 +152,7 @@ void PreloadScene::loadEditorData() {
     cc::UIManager* ui = cc::UIManager::getInstance();
     ui->initUIDataWithFile(essential("UI/uiform.bin"));
     ui->initUIControlDataWithFile(essential("UI/uicontrol.bin"));
-    // cc::TeachDataManager::initWithFile("teachData.bin") plugs in here.
+    cc::TeachDataManager::getInstance()->initWithFile(essential("teachData.bin"));
     cc::VelmActionDataManager::getInstance()->initWithFile(essential("gameaction.bin"));
 }
 

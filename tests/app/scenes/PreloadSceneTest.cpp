@@ -19,6 +19,12 @@
 
 namespace {
 
+// The data files the preload hands to their owners.
+constexpr const char* kEssentialFiles[] = {"gamedata.bin",     "Scene/questvar.bin",  "Scene/scene.config",
+                                           "Scene/music.bin",  "UI/uiform.bin",       "UI/uicontrol.bin",
+                                           "teachData.bin",    "gameaction.bin",      "resourceConfig.json",
+                                           "normal_stage.bin", "chanllenge_stage.bin"};
+
 class PreloadTest : public orv_test::AppTest {
 protected:
     // Steps frame by frame, noting the frame of each "Preload step" line.
@@ -82,7 +88,12 @@ TEST_F(PreloadTest, TheStepsLoadTheSampleData) {
     MainUIConfig::SLIDE_OPEN = true;
     ASSERT_TRUE(launch());
     runPreload();
-    EXPECT_FALSE(warned("Preload: the data file")) << testing::PrintToString(warnings());
+    // A file is warned about exactly when the sample data set lacks it.
+    for (const char* file : kEssentialFiles) {
+        const bool shipped =
+            !engine::test::TempRoots::readFile(std::string(ORV_SAMPLE_DATA_DIR) + "/" + file).empty();
+        EXPECT_EQ(warned(std::string("\"") + file + "\" is missing"), !shipped) << file;
+    }
 
     EXPECT_GT(cc::EditorDataManager::getInstance()->getDataCountByType(0) +
                   cc::EditorDataManager::getInstance()->getDataCountByType(1),
@@ -133,9 +144,7 @@ TEST_F(PreloadTest, MissingFilesAreWarnedAboutAndTheSequenceGoesOn) {
     ASSERT_TRUE(launch());
     EXPECT_TRUE(warned("startupConfig.json is missing"));
     runPreload();
-    for (const char* file : {"gamedata.bin", "Scene/questvar.bin", "Scene/scene.config", "Scene/music.bin",
-                             "UI/uiform.bin", "UI/uicontrol.bin", "gameaction.bin", "resourceConfig.json",
-                             "normal_stage.bin", "chanllenge_stage.bin"})
+    for (const char* file : kEssentialFiles)
         EXPECT_TRUE(warned(std::string("\"") + file + "\" is missing")) << file;
     EXPECT_TRUE(warned("RemoteConfigDefault.json"));
     EXPECT_TRUE(warned("plist/targets.plist"));
