@@ -4,6 +4,7 @@
 
 #include "engine/core/counted.h"
 #include "engine/core/queue.h"
+#include "engine/nodes/textured_node.h"
 
 namespace cc {
 
@@ -31,6 +32,13 @@ void ParticleGroup::layerRemoved() {
     setVisible(false);
     std::weak_ptr<void> alive = aliveToken();
     engine::MainQueue::shared().postFor(alive, [this] { detach(true); });
+}
+
+void ParticleGroup::reset() {
+    for (engine::Node* child : children()) {
+        if (auto* playable = dynamic_cast<engine::Playable*>(child)) playable->start();
+    }
+    resetRunningLayers();
 }
 
 void ParticleGroup::layerFinished() {

@@ -44,6 +44,9 @@ public:
     void layerFinished();
     // The running count is full again (the alive count stays), so the finish callback can fire again.
     void resetRunningLayers() { runningLayerCount_ = layerCount_; }
+    // Starts the effect again from its beginning: every playable child (emitter) restarts and the
+    // running count is full again. The effect library's groups extend it for their layers.
+    virtual void reset();
 
 private:
     int aliveLayerCount_ = 0;

@@ -56,6 +56,7 @@
 #include "orvCore/component/ui/UIControlCreators.h"
 #include "orvCore/component/ui/game/LocalCheckBox.h"
 #include "orvCore/component/ui/game/LocalCheckBoxGroup.h"
+#include "orvCore/component/ui/game/LocalProgressBar.h"
 
 namespace orv {
 
@@ -141,6 +142,7 @@ void RuntimeConfigManager::registerCustomizeUI() {
     // (cc::TeachManager::registerTeachSourceTypeCallBack).
     // 2. The game's control classes replace types 4, 6 and 5, in that order.
     cc::UIManager* ui = cc::UIManager::getInstance();
+    ui->registerUIControlCreateFunc(4, cc::controlCreatorOf<LocalProgressBar>());
     ui->registerUIControlCreateFunc(6, cc::controlCreatorOf<LocalCheckBoxGroup>());
     ui->registerUIControlCreateFunc(5, cc::controlCreatorOf<LocalCheckBox>());
 }

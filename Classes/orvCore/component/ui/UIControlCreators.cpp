@@ -8,7 +8,9 @@
 #include "orvCore/component/ui/UILabelFNT.h"
 #include "orvCore/component/ui/UILabelTTF.h"
 #include "orvCore/component/ui/UIMultiLayerCheckBoxGroup.h"
+#include "orvCore/component/ui/UIParticleBox.h"
 #include "orvCore/component/ui/UIPlainControl.h"
+#include "orvCore/component/ui/UIProgressBar.h"
 
 namespace cc {
 
@@ -22,6 +24,8 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UILabelTTF>();
         case 3:
             return controlCreatorOf<UILabelFNT>();
+        case 4:
+            return controlCreatorOf<UIProgressBar>();
         case 5:
             return controlCreatorOf<UICheckBox>();
         case 6:
@@ -30,6 +34,8 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UIMultiLayerCheckBoxGroup>();
         case 13:
             return controlCreatorOf<UIEditBox>();
+        case 17:
+            return controlCreatorOf<UIParticleBox>();
         default:
             // 8 list view, 9 skill button, 10 joystick, 11 slider, 12 rich text, 14 four-button
             // joystick, 15 flow panel, 16 shrink group, 18 nine-slice box, 19 video box, 20 clip box,
@@ -44,10 +50,12 @@ bool hasControlClass(int type) {
         case 1:
         case 2:
         case 3:
+        case 4:
         case 5:
         case 6:
         case 7:
         case 13:
+        case 17:
             return true;
         default:
             return false;
