@@ -94,7 +94,7 @@ void AniPlayer::update(float dt) {
 }
 
 engine::Color3B AniPlayer::getColor() const {
-    return inner_ ? inner_->color() : engine::Color3B::white();
+    return inner_ ? inner_->getColor() : engine::Color3B::white();
 }
 
 void AniPlayer::setColor(engine::Color3B color) {

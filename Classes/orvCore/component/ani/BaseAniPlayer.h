@@ -122,6 +122,8 @@ public:
 
     // The node's program-state setter, which both players override to reach what they draw with.
     virtual void setGLProgramState(engine::ShaderState* state) {}
+    // The colour of what the player shows (the skeletal player answers its skeleton's).
+    virtual engine::Color3B getColor() const { return color(); }
 
     // --- State, for owners and tests ---
     int getClassID() const { return classId_; }

@@ -22,9 +22,11 @@ AnimationKind getAnimationKindByActorName(const std::string& actorName);
 AnimationKind getAnimationKindByClassID(int classId);
 
 // Installs into cc::EditorDataManager the clip-data loader (cc::AnimationData from the configured
-// ".actor" path, named after its actor) and the class-id-to-actor lookup of the scene configuration.
-// The skeletal loaders are not part of this source; until they are added here, skeletal lookups
-// answer null.
+// ".actor" path, named after its actor), the class-id-to-actor lookup of the scene configuration and
+// the skeletal loaders (cc::SpineAnimationData, the removal of its atlas pages from the texture
+// cache, the duration of an action's animation); then installSkeletalPlayers().
 void installAnimationDataSource();
+// Makes cc::BaseAniPlayer create cc::SpineAniPlayer for skeletal actors.
+void installSkeletalPlayers();
 
 }  // namespace cc

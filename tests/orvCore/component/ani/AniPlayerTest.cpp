@@ -38,7 +38,7 @@ TEST_F(AniPlayerTest, ReferencesWithoutDataGiveNoPlayer) {
          {Case{"none", cc::AnimationID(), 0}, Case{"class -1", cc::AnimationID(-1, 0), 0},
           Case{"out of range", cc::AnimationID(9, 0), 0}, Case{"no file", cc::AnimationID(3, 0), 0},
           Case{"empty file", cc::AnimationID(4, 0), 1},
-          Case{"skeletal, no skeletal player", cc::AnimationID(2, 0), 0}}) {
+          Case{"skeletal, no skeleton file", cc::AnimationID(2, 0), 2}}) {
         EXPECT_EQ(cc::AniPlayer::create(c.id), nullptr) << c.what;
         EXPECT_EQ(cc::BaseAniPlayer::create(c.id), nullptr) << c.what;
         EXPECT_EQ(cc::BaseAniPlayer::getPlayerType(c.id), c.kind) << c.what;
