@@ -60,14 +60,15 @@ public:
     const Tracks& tracks() const { return *tracks_; }
 
     // --- Tracks ---
-    TrackItem* setAnimation(int track, const std::string& name, bool loop);
-    TrackItem* addAnimation(int track, const std::string& name, bool loop, float delay);
+    virtual TrackItem* setAnimation(int track, const std::string& name, bool loop);
+    virtual TrackItem* addAnimation(int track, const std::string& name, bool loop, float delay);
     void clearTrack(int track);
     void clearTracks();
     TrackItem* current(int track) const { return tracks_->current(track); }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale; }
-    bool setSkin(const std::string& name) { return pose_->setSkin(name); }
+    // False (nothing changes) for a skin the model lacks.
+    virtual bool setSkin(const std::string& name) { return pose_->setSkin(name); }
 
     // --- Listeners (one of each kind; an empty function clears it) ---
     void setStartListener(ItemListener listener) { startListener_ = std::move(listener); }
@@ -97,6 +98,8 @@ public:
     SkeletonNode() = default;
 
 protected:
+    // Passes a note on as the tracks report it: to onNote(), then to the listener of its kind.
+    void notify(TrackItem* item, Note note, const EventKey* key) { handle(item, note, key); }
     // Sees every note before the listeners; true keeps it from them.
     virtual bool onNote(TrackItem* item, Note note, const EventKey* key) { return false; }
     // Drawing reached a slot with a clipping attachment (clipping has just started).

@@ -1,4 +1,4 @@
-// Stand-ins for the skeletal runtime and the effect library, for tests of code that shows skeletal
+// Stand-ins for the skeletal data and the effect library, for tests of code that shows skeletal
 // animations (cc::Spine) and effect groups (cc::ExtendParticleDataManager).
 //
 //   fakefx::SkeletonLibrary skeletons;             // installed while it lives
@@ -6,16 +6,16 @@
 //   fakefx::EffectLibrary effects;
 //   effects.add("dead_cloud", 0.25);               // the group ends 0.25 s after it enters
 //
-// A FakeSkeleton plays track 0 on its own update: a single play completes (reported once) when its time
-// reaches its duration; a loop completes at every pass; a queued animation then takes over. Every
-// call is recorded as a line: "set <track> <name> loop|once", "add <track> <name> loop|once",
-// "time <seconds>", "skin <name>".
+// A FakeSkeleton is a real skeletal node on a skeleton whose animations last as long as the clips
+// say (nothing to draw): it plays on its own update as the runtime does — a single play completes
+// (reported once) when its time reaches its duration, a loop completes at every pass, a queued
+// animation then takes over. Every call is also recorded as a line: "set <track> <name> loop|once",
+// "add <track> <name> loop|once", "time <seconds>", "skin <name>"; any skin name is taken.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +27,8 @@
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/ParticleGroup.h"
 #include "orvCore/component/effect/SkeletonAnimation.h"
+#include "skeleton/model_reader.h"
+#include "skeleton_writer/SkeletonWriter.h"
 
 namespace fakefx {
 
@@ -35,124 +37,63 @@ using Clips = std::map<std::string, float>;
 class FakeSkeleton : public cc::SkeletonAnimation {
 public:
     static FakeSkeleton* create(const std::string& file, const Clips& clips) {
-        auto* node = engine::create<FakeSkeleton>();
-        if (node) {
-            node->file = file;
-            node->clips_ = clips;
+        skeleton_writer::SkeletonJson json;
+        json.bone("root");
+        for (const auto& [name, duration] : clips) {
+            if (duration > 0) {
+                json.timingKeys(name, "ik", "length", {duration});
+            } else {
+                json.animation(name);
+            }
         }
+        skeleton::ModelReader reader;
+        auto* node = engine::create<FakeSkeleton>(reader.readText(json.text(), file));
+        if (node) node->file = file;
         return node;
     }
 
     cc::TrackEntry* setAnimation(int track, const std::string& name, bool loop) override {
         record("set", track, name, loop);
-        cc::TrackEntry* entry = makeEntry(track, name, loop);
-        if (!entry) return nullptr;
-        current_ = entry;
-        trackTime_ = 0;
-        completed_ = false;
-        queue_.clear();
-        return entry;
+        return cc::SkeletonAnimation::setAnimation(track, name, loop);
     }
 
     cc::TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay) override {
         record("add", track, name, loop);
-        cc::TrackEntry* entry = makeEntry(track, name, loop);
-        if (!entry) return nullptr;
-        if (!current_) {
-            current_ = entry;
-            trackTime_ = -delay;
-        } else {
-            queue_.push_back(entry);
-        }
-        return entry;
+        return cc::SkeletonAnimation::addAnimation(track, name, loop, delay);
     }
-
-    void setCompleteReport(CompleteReport report) override { report_ = std::move(report); }
 
     bool setSkin(const std::string& name) override {
         calls.push_back("skin " + name);
         return true;
     }
 
-    float getTime() const override { return time_; }
-
     void setTime(float t) override {
         char line[48];
         std::snprintf(line, sizeof line, "time %.4f", t);
         calls.push_back(line);
-        advance(t);
+        cc::SkeletonAnimation::setTime(t);
     }
-
-    float getAnimationDuration(const std::string& name) const override {
-        auto it = clips_.find(name);
-        return it == clips_.end() ? 0.0f : it->second;
-    }
-
-    void onStageEnter() override {
-        cc::SkeletonAnimation::onStageEnter();
-        startUpdates();
-    }
-    void update(float dt) override { advance(dt); }
 
     // The animation now playing on track 0 ("" when none).
-    std::string playing() const { return current_ ? current_->animationName : ""; }
-    bool playingLoops() const { return current_ && current_->loop; }
-    float trackTime() const { return trackTime_; }
+    std::string playing() const {
+        const cc::TrackEntry* entry = current(0);
+        return entry && entry->motion ? entry->motion->name : "";
+    }
+    bool playingLoops() const { return current(0) && current(0)->loop; }
+    float trackTime() const { return current(0) ? static_cast<float>(current(0)->trackTime()) : 0.0f; }
     // Reports the completion of the current animation now, as the runtime would.
     void complete() {
-        if (current_ && report_) report_(current_);
+        if (cc::TrackEntry* entry = current(0)) notify(entry, skeleton::Note::Completed, nullptr);
     }
 
     std::string file;
     std::vector<std::string> calls;
 
 private:
-    cc::TrackEntry* makeEntry(int track, const std::string& name, bool loop) {
-        auto it = clips_.find(name);
-        if (it == clips_.end()) return nullptr;
-        entries_.push_back(cc::TrackEntry{track, name, it->second, loop});
-        return &entries_.back();
-    }
-
     void record(const char* op, int track, const std::string& name, bool loop) {
         calls.push_back(std::string(op) + " " + std::to_string(track) + " " + name +
                         (loop ? " loop" : " once"));
     }
-
-    void advance(float dt) {
-        time_ += dt;
-        if (!current_) return;
-        trackTime_ += dt;
-        if (trackTime_ < 0) return;
-        const float span = current_->duration;
-        // A threshold is reached within a microsecond, as the frame clock counts it.
-        const bool reached = trackTime_ >= span - 1e-6f;
-        if (current_->loop) {
-            if (span <= 0 || !reached) return;
-            trackTime_ = std::fmod(trackTime_, span);
-            if (report_) report_(current_);
-        } else {
-            if (completed_ || !reached) return;
-            completed_ = true;
-            if (report_) report_(current_);
-            trackTime_ -= span;
-        }
-        if (!queue_.empty()) {
-            current_ = queue_.front();
-            queue_.pop_front();
-            completed_ = false;
-            trackTime_ = std::max(0.0f, trackTime_);
-        }
-    }
-
-    Clips clips_;
-    std::deque<cc::TrackEntry> entries_;
-    cc::TrackEntry* current_ = nullptr;
-    std::deque<cc::TrackEntry*> queue_;
-    float trackTime_ = 0;
-    float time_ = 0;
-    bool completed_ = false;
-    CompleteReport report_;
 };
 
 // A node made by a library, watched without being held.
@@ -163,7 +104,8 @@ struct Made {
     bool exists() const { return !alive.expired(); }
 };
 
-// The skeletal runtime's loader, installed from construction to destruction.
+// Skeletons by file name, in place of the editor data manager's cache, from construction to
+// destruction.
 class SkeletonLibrary {
 public:
     SkeletonLibrary() {

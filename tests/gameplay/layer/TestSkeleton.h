@@ -1,16 +1,18 @@
-// A skeletal node for tests: records what it is asked to play and reports completions on demand.
+// A skeletal node for tests: a real skeletal node whose every animation lasts 1 s (made on first
+// use), recording what it is asked to play and reporting completions on demand.
 //
 //   TestSkeleton::install();                 // cc::Spine::create now finds every file
 //   ... TestSkeleton::made.back()->played ... TestSkeleton::made.back()->complete();
 //   TestSkeleton::uninstall();
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/counted.h"
 #include "orvCore/component/effect/SkeletonAnimation.h"
+#include "skeleton/model.h"
 
 class TestSkeleton : public cc::SkeletonAnimation {
 public:
@@ -20,7 +22,10 @@ public:
         made.clear();
         cc::SkeletonAnimation::setLoader(
             [](const std::string& file, const std::string&) -> cc::SkeletonAnimation* {
-                auto* skeleton = engine::create<TestSkeleton>();
+                auto model = std::make_shared<skeleton::SkeletonModel>();
+                model->name = file;
+                model->bones.push_back({.name = "root"});
+                auto* skeleton = engine::create<TestSkeleton>(std::move(model));
                 skeleton->file = file;
                 made.push_back(skeleton);
                 return skeleton;
@@ -39,26 +44,22 @@ public:
 
     cc::TrackEntry* setAnimation(int track, const std::string& name, bool loop) override {
         played.push_back(name);
-        entries.push_back({track, name, 1.0f, loop});
-        return &entries.back();
+        lasting(name);
+        return cc::SkeletonAnimation::setAnimation(track, name, loop);
     }
-    cc::TrackEntry* addAnimation(int track, const std::string& name, bool loop, float) override {
+    cc::TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay) override {
         queued.push_back(name);
-        entries.push_back({track, name, 1.0f, loop});
-        return &entries.back();
+        lasting(name);
+        return cc::SkeletonAnimation::addAnimation(track, name, loop, delay);
     }
-    void setCompleteReport(CompleteReport report) override { report_ = std::move(report); }
     bool setSkin(const std::string& name) override {
         skin = name;
         return true;
     }
-    float getTime() const override { return time_; }
-    void setTime(float t) override { time_ += t; }
-    float getAnimationDuration(const std::string&) const override { return 1.0f; }
 
     // The current animation of track 0 completes.
     void complete() {
-        if (report_ && !entries.empty()) report_(&entries.back());
+        if (cc::TrackEntry* entry = current(0)) notify(entry, skeleton::Note::Completed, nullptr);
     }
 
     std::string file;
@@ -67,7 +68,7 @@ public:
     std::vector<std::string> queued;
 
 private:
-    std::deque<cc::TrackEntry> entries;
-    CompleteReport report_;
-    float time_ = 0;
+    void lasting(const std::string& name) {
+        if (!model().findMotion(name)) model().addMotion(name)->duration = 1.0f;
+    }
 };

@@ -21,8 +21,27 @@ using skeleton::ChannelKind;
 
 // --- Creation ---
 
+namespace {
+
+SkeletonAnimation::Loader& loader() {
+    static SkeletonAnimation::Loader installed;
+    return installed;
+}
+
+}  // namespace
+
+void SkeletonAnimation::setLoader(Loader fn) {
+    loader() = std::move(fn);
+}
+
+bool SkeletonAnimation::hasLoader() {
+    return static_cast<bool>(loader());
+}
+
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& fileName,
                                                      const std::string& atlasName) {
+    if (fileName.empty()) return nullptr;
+    if (loader()) return loader()(fileName, atlasName);
     return createWithData(EditorDataManager::getInstance()->getSpineAnimationDataBy(fileName, atlasName));
 }
 

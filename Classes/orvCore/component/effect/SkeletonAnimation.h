@@ -19,6 +19,7 @@
 // Names that match nothing give null, false, (0, 0) or 1.0; nothing is logged.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,8 +59,15 @@ public:
     // A key of a rotation built at run time: (time, angle).
     using RotatePoint = std::pair<float, float>;
 
+    // Where createWithFile finds a skeleton instead of the editor data manager's cache: tests install
+    // one to stand in their own skeletons; an empty function restores the cache.
+    using Loader =
+        std::function<SkeletonAnimation*(const std::string& fileName, const std::string& atlasName)>;
+    static void setLoader(Loader loader);
+    static bool hasLoader();
+
     // --- Creation (autoreleased; null on failure) ---
-    // The data from the editor data manager's cache, then createWithData.
+    // The data from the editor data manager's cache, then createWithData; null for an empty name.
     static SkeletonAnimation* createWithFile(const std::string& fileName, const std::string& atlasName);
     // Null for null data; the node holds the data and draws its skeleton data (not owned).
     static SkeletonAnimation* createWithData(std::shared_ptr<SpineAnimationData> data);
@@ -127,7 +135,7 @@ public:
 
     // --- Skins and looks ---
     // True (and the skin set) when the skeleton data has the skin; false changes nothing.
-    bool setSkin(const std::string& name);
+    bool setSkin(const std::string& name) override;
     bool setSkin(const char* name) { return setSkin(std::string(name ? name : "")); }
     const skeleton::Skin* getSkin() const { return pose().skin(); }
     const std::vector<std::unique_ptr<skeleton::Skin>>& getSkins() const { return model().skins; }

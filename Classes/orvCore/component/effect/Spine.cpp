@@ -152,15 +152,16 @@ float Spine::getAnimationDuration(int track) const {
 }
 
 float Spine::getAnimationDuration(const TrackEntry* entry) const {
-    return entry ? getAnimationDuration(entry->motion) : 0.0f;
+    return entry && entry->motion ? getAnimationDuration(*entry->motion) : 0.0f;
 }
 
-float Spine::getAnimationDuration(const skeleton::Motion* animation) const {
-    return animation ? animation->duration : 0.0f;
+float Spine::getAnimationDuration(const skeleton::Motion& animation) const {
+    return animation.duration;
 }
 
 float Spine::getAnimationDuration(const std::string& name) const {
-    return getAnimationDuration(findAnimation(name));
+    const skeleton::Motion* animation = findAnimation(name);
+    return animation ? getAnimationDuration(*animation) : 0.0f;
 }
 
 std::string Spine::getAnimationName(const TrackEntry* entry) const {

@@ -80,7 +80,7 @@ public:
     // that name (0 when none).
     float getAnimationDuration(int track) const;
     float getAnimationDuration(const TrackEntry* entry) const;
-    float getAnimationDuration(const skeleton::Motion* animation) const;
+    float getAnimationDuration(const skeleton::Motion& animation) const;
     float getAnimationDuration(const std::string& name) const;
     // The entry's animation name; null stands for track 0's entry; "" without an entry.
     std::string getAnimationName(const TrackEntry* entry) const;

@@ -63,8 +63,8 @@ TEST_F(EffectEntryPoints, CompletionsReachTheListenerThroughTheQueue) {
     ASSERT_NE(spine, nullptr);
     stage()->add(spine);
     std::vector<std::string> trace;
-    spine->setCompleteListener([&](cc::TrackEntry* e) { trace.push_back("deferred " + e->animationName); },
-                               [&](cc::TrackEntry* e) { trace.push_back("immediate " + e->animationName); });
+    spine->setCompleteListener([&](cc::TrackEntry* e) { trace.push_back("deferred " + e->motion->name); },
+                               [&](cc::TrackEntry* e) { trace.push_back("immediate " + e->motion->name); });
     spine->setAnimation(0, "dead", false);
     auto* skeleton = dynamic_cast<fakefx::FakeSkeleton*>(spine->getSkeletonAnimation());
     skeleton->complete();
