@@ -260,4 +260,30 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> seedFiles() {
     return seeds;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> markupSeedFiles() {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"plain.txt", "a <b>bold</b> word"},
+        {"styles.txt",
+         "<font color=\"#f80\" size=\"20\" face=\"Serif\"><i>it<u>u<del>d</del></u></i><small>s</small>"
+         "<big>b</big></font>"},
+        {"effects.txt",
+         "<outline color=\"#00ff00\" size=\"2\"><shadow offsetWidth=\"3\" offsetHeight=\"-3\" "
+         "blurRadius=\"1\">x</shadow></outline><glow color=\"#123\">g</glow>"},
+        {"links.txt",
+         "see <a href=\"https://example.org\">here</a><br/><img src=\"none.png\" width=\"10\"/>"},
+        {"custom.txt",
+         "<aniplayer name=\"a\" action=\"0\" scaleX=\"2\"/><netImage url=\"\" default=\"d.png\"/>"},
+        {"long.txt", "aaaa bbbbbbbbbbbbbbbb c dd eee ffff \xc3\xa9\xc3\xa9 gg hhhhhhhhhhhhhhhhhhhhhhh"},
+        {"broken.txt", "<b>open <i>x</b>"},
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    uint8_t flags = 0;
+    for (const auto& [name, text] : texts) {
+        std::vector<uint8_t> bytes{25, flags++};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        seeds.emplace_back(name, std::move(bytes));
+    }
+    return seeds;
+}
+
 }  // namespace teachwriter

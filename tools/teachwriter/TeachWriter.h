@@ -64,5 +64,8 @@ std::vector<uint8_t> teachDataFromText(const std::string& text, std::string* err
 
 // Small files for fuzz seeds: (file name, bytes).
 std::vector<std::pair<std::string, std::vector<uint8_t>>> seedFiles();
+// Seeds of the tutorial text boxes' rich-text markup: a width byte (x 4 points), a flags byte (bit 0
+// per-character wrap, bit 1 size-adaptive, bits 2-3 alignment), then the markup.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> markupSeedFiles();
 
 }  // namespace teachwriter

@@ -2,6 +2,7 @@
 //
 //   teachwriter <description> <teachData.bin>
 //   teachwriter seeds <directory>
+//   teachwriter markup-seeds <directory>      (rich-text markup of the tutorial text boxes)
 //
 // Output folders are made as needed. Errors name the file and line and make the command exit with 1.
 #include <cstdio>
@@ -32,7 +33,8 @@ bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 int usage() {
     std::fprintf(stderr,
                  "usage: teachwriter <description> <teachData.bin>\n"
-                 "       teachwriter seeds <directory>\n");
+                 "       teachwriter seeds <directory>\n"
+                 "       teachwriter markup-seeds <directory>\n");
     return 2;
 }
 
@@ -41,8 +43,9 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc != 3) return usage();
     const std::string first = argv[1];
-    if (first == "seeds") {
-        for (const auto& [name, bytes] : teachwriter::seedFiles()) {
+    if (first == "seeds" || first == "markup-seeds") {
+        for (const auto& [name, bytes] :
+             first == "seeds" ? teachwriter::seedFiles() : teachwriter::markupSeedFiles()) {
             if (!writeFile(fs::path(argv[2]) / name, bytes)) return 1;
         }
         return 0;

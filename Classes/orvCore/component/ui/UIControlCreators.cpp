@@ -11,6 +11,7 @@
 #include "orvCore/component/ui/UIParticleBox.h"
 #include "orvCore/component/ui/UIPlainControl.h"
 #include "orvCore/component/ui/UIProgressBar.h"
+#include "orvCore/component/ui/richtext/UIRichTextSimple.h"
 
 namespace cc {
 
@@ -32,6 +33,8 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UICheckBoxGroup>();
         case 7:
             return controlCreatorOf<UIMultiLayerCheckBoxGroup>();
+        case 12:
+            return controlCreatorOf<UIRichTextSimple>();
         case 13:
             return controlCreatorOf<UIEditBox>();
         case 17:
@@ -54,6 +57,7 @@ bool hasControlClass(int type) {
         case 5:
         case 6:
         case 7:
+        case 12:
         case 13:
         case 17:
             return true;
