@@ -1,7 +1,13 @@
-// orv::UIFormDailybonus: the form "dailybonus", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+// orv::UIFormDailybonus: the seven-day daily bonus "dailybonus". It shows the seven days of the cycle
+// ("or8".."or14", one cell copied from "or4" each: its day card, the claimed mark "or5" on the days
+// before the current one and the to-claim mark "or6" on the current one), the count-down "tb2" to
+// the next claim, and the claim buttons: "bt4" the free claim, "bt5" a rewarded video that doubles
+// the day's reward (twice the reward as the day's first claim, the reward once more after the free
+// claim). Claims go through "item_get" and are made when it is confirmed: DBSystem moves the cycle
+// and the claim times, the player gets the items and "RefreshDBRedPoint" is broadcast.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "orvCore/component/base/CreateT.h"
@@ -12,8 +18,34 @@ namespace orv {
 class UIFormDailybonus : public cc::CreateSimpleT<UIFormDailybonus, cc::UICustomBase> {
 public:
     static constexpr const char* kFormName = "dailybonus";
+    static constexpr const char* kCountDownKey = "updateCntDown";
+    static constexpr int kVideoRewardKind = 5;
 
-    explicit UIFormDailybonus(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormDailybonus(cc::CustomControlCreateFuncParameters&& params);
+    ~UIFormDailybonus() override;
+
+    // The seven cells: days before `currentDay` claimed, `currentDay` marked to claim.
+    void initBonus(int currentDay);
+    // The holder of a day's cell: "or8".."or14" for days 0..6, "" otherwise.
+    static std::string getDayStr(int day);
+    // The count-down text, the new-day check and the one-second timer.
+    void startUpdateCntDown();
+    // Buttons and marks by the claim flags and the video offer.
+    void updateVisible();
+    // Pops up the reward of dayIndex; the claim is made when it is confirmed.
+    void getReward(bool video);
+
+    int getDayIndex() const { return dayIndex; }
+    bool isVideoReady() const { return videoReady; }
+
+private:
+    // The touch-end of "bt5": the video is asked for.
+    void startVideoClaim();
+    // Clears both claim flags once the next claim is open and the free claim was taken.
+    static void clearFlagsOnNewDay();
+
+    int dayIndex = 0;
+    bool videoReady = false;
 };
 
 }  // namespace orv
