@@ -57,6 +57,8 @@
 #include "orvCore/component/ui/game/LocalCheckBox.h"
 #include "orvCore/component/ui/game/LocalCheckBoxGroup.h"
 #include "orvCore/component/ui/game/LocalProgressBar.h"
+#include "orvCore/component/ui/tutorial/GameTeachStepTypes.h"
+#include "orvCore/component/ui/tutorial/TeachStepTypes.h"
 
 namespace orv {
 
@@ -84,8 +86,8 @@ void RuntimeConfigManager::registerUI() {
     for (int type = 0; type < cc::kDefaultControlTypeCount; ++type)
         ui->registerUIControlCreateFunc(type, cc::defaultControlCreator(type));
 
-    // 2. The framework's tutorial callbacks for step types 0, 1, 2, 4 and 3 plug in here
-    // (cc::TeachManager::registerTeachSourceTypeCallBack).
+    // 2. The framework's tutorial step types 0, 1, 2, 4 and 3.
+    cc::TeachStepTypes::registerFrameworkTypes();
 
     // 3. The 47 form classes.
     registUIFormCreate<UIFormCover>("cover");
@@ -138,8 +140,8 @@ void RuntimeConfigManager::registerUI() {
 }
 
 void RuntimeConfigManager::registerCustomizeUI() {
-    // 1. The game's tutorial callbacks for step types 6, 7 and 8 plug in here
-    // (cc::TeachManager::registerTeachSourceTypeCallBack).
+    // 1. The game's tutorial step types 6, 7 and 8.
+    GameTeachStepTypes::registerGameTypes();
     // 2. The game's control classes replace types 4, 6 and 5, in that order.
     cc::UIManager* ui = cc::UIManager::getInstance();
     ui->registerUIControlCreateFunc(4, cc::controlCreatorOf<LocalProgressBar>());
