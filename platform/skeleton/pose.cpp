@@ -7,6 +7,21 @@ namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
+// Exact at multiples of 90 degrees, so right angles leave no rounding noise in world transforms.
+void sinCos(double degrees, double& s, double& c) {
+    const double turn = std::fmod(degrees, 360.0);
+    if (turn == std::floor(turn / 90.0) * 90.0) {
+        const int quarter = (static_cast<int>(turn / 90.0) % 4 + 4) % 4;
+        static constexpr double kSin[4] = {0, 1, 0, -1};
+        static constexpr double kCos[4] = {1, 0, -1, 0};
+        s = kSin[quarter];
+        c = kCos[quarter];
+        return;
+    }
+    s = std::sin(degrees * kDegrees);
+    c = std::cos(degrees * kDegrees);
+}
+
 }  // namespace
 
 float BonePose::worldRotationX() const {
@@ -109,10 +124,13 @@ void Pose::setSlotsToSetupPose() {
 void Pose::updateWorldTransform() {
     for (BonePose& bone : bones_) {
         const double r = static_cast<double>(bone.rotation);
-        const double la = std::cos((r + bone.shearX) * kDegrees) * bone.scaleX;
-        const double lb = std::cos((r + 90.0 + bone.shearY) * kDegrees) * bone.scaleY;
-        const double lc = std::sin((r + bone.shearX) * kDegrees) * bone.scaleX;
-        const double ld = std::sin((r + 90.0 + bone.shearY) * kDegrees) * bone.scaleY;
+        double sx = 0, cx = 1, sy = 0, cy = 1;
+        sinCos(r + bone.shearX, sx, cx);
+        sinCos(r + 90.0 + bone.shearY, sy, cy);
+        const double la = cx * bone.scaleX;
+        const double lb = cy * bone.scaleY;
+        const double lc = sx * bone.scaleX;
+        const double ld = sy * bone.scaleY;
         if (bone.parent < 0) {
             bone.a = static_cast<float>(la * scaleX);
             bone.b = static_cast<float>(lb * scaleX);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace skeleton_writer {
 
@@ -115,8 +116,12 @@ void Json::write(std::string& out) const {
                 out += "0";
                 return;
             }
+            // The shortest text that reads back as the same single-precision value.
             char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.9g", number_);
+            std::snprintf(buffer, sizeof buffer, "%.7g", number_);
+            if (static_cast<float>(std::strtod(buffer, nullptr)) != static_cast<float>(number_) ||
+                static_cast<double>(static_cast<float>(number_)) != number_)
+                std::snprintf(buffer, sizeof buffer, "%.17g", number_);
             out += buffer;
             return;
         }
