@@ -10,15 +10,20 @@
 #include <map>
 #include <string>
 
+#include "../../support/FakeEffects.h"
 #include "../../support/GameTables.h"
 #include "../../support/RecordingSdkCalls.h"
 #include "../../support/UIFixture.h"
+#include "actionwriter/ActionWriter.h"
 #include "app/analytics/UserDimension.h"
+#include "engine/services/audio.h"
 #include "forms/level/UIFormItemget.h"
 #include "gameplay/level/GameData.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/SoundManager.h"
+#include "orvCore/component/effect/VelmActionCreater.h"
+#include "orvCore/component/effect/VelmActionDataManager.h"
 #include "orvCore/component/ui/RuntimeConfigManager.h"
 #include "player/ChallengeSystem.h"
 #include "player/DBSystem.h"
@@ -76,6 +81,8 @@ protected:
         ChallengeSystem::destroyInstance();
         cc::SoundManager::destroyInstance();
         cc::ExtendParticleDataManager::destroyInstance();
+        cc::VelmActionDataManager::destroyInstance();
+        cc::VelmActionCreater::destroyInstance();
         orv::RunDataManager::destroyInstance();
         cc::EditorDataManager::destroyInstance();
     }
@@ -90,6 +97,30 @@ protected:
     }
     // Game tables by number (see GameTables.h).
     void tables(const std::map<int, std::string>& bodies) { orv_test::loadGameTables(bodies); }
+
+    // Editor actions 0 to the largest id given: each given id runs its tree (an action description
+    // such as "moveBy 0.2 1,0"), every other id is a record without a tree.
+    void loadEditorActions(const std::map<int, std::string>& trees) {
+        std::string text = "types standard\n";
+        const int last = trees.empty() ? 0 : trees.rbegin()->first;
+        for (int id = 0; id <= last; ++id) {
+            text += "action " + std::to_string(id) + "\n";
+            const auto it = trees.find(id);
+            if (it != trees.end()) text += "  " + it->second + "\n";
+        }
+        std::string error;
+        const std::vector<uint8_t> bytes = actionwriter::gameActionsFromText(text, &error);
+        ASSERT_EQ(error, "");
+        cc::InputStream stream(bytes.data(), bytes.size());
+        ASSERT_TRUE(cc::VelmActionDataManager::getInstance()->initWithStream(stream));
+        cc::VelmActionCreater::getInstance()->init();
+    }
+    // Empty stand-ins for the sound files the forms play.
+    void writeSounds(std::initializer_list<const char*> paths) {
+        for (const char* path : paths)
+            roots().writeResource(path, std::string("x"));
+    }
+    static size_t plays(const std::string& path) { return engine::Audio::log().playsOf(path); }
 
     // Runs an element's touch-end callback as a tap would; false when it has none.
     static bool click(cc::UIBase* element) {

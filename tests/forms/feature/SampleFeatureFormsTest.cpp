@@ -7,7 +7,10 @@
 
 #include "FeatureFixture.h"
 #include "engine/services/files.h"
+#include "forms/feature/UIFormDMission.h"
+#include "forms/feature/UIFormDTimeMission.h"
 #include "forms/feature/UIFormDailybonus.h"
+#include "orvCore/component/ui/UILabelBase.h"
 #include "player/rundata/RunDataReaders.h"
 
 namespace {
@@ -16,7 +19,8 @@ class SampleFeatureFormsTest : public featuretest::FeatureFixture {
 protected:
     void SetUp() override {
         FeatureFixture::SetUp();
-        engine::Files::instance().setSearchPaths({ORV_SAMPLE_DATA_DIR});
+        // The sample data, then the test fonts (the sample data set ships none).
+        engine::Files::instance().setSearchPaths({ORV_SAMPLE_DATA_DIR, roots().resourceDir()});
         cc::EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin");
         orv::RunDataManager::getInstance()->initDatas();
         ui()->initUIDataWithFile("UI/uiform.bin");
@@ -25,6 +29,10 @@ protected:
         registry->registerUI();
         registry->registerCustomizeUI();
         setUpScene();
+    }
+    static std::string text(cc::UIBase* form, const std::string& name) {
+        auto* label = dynamic_cast<cc::UILabelBase*>(child(form, name));
+        return label ? label->getString() : "?";
     }
     void expectElements(cc::UIBase* form, const std::vector<const char*>& elements) {
         ASSERT_NE(form, nullptr);
@@ -44,6 +52,28 @@ TEST_F(SampleFeatureFormsTest, TheDailyBonusOpensWithSevenDaysAndClaimsDayOne) {
     ASSERT_TRUE(confirmItemGet());
     EXPECT_EQ(coins(), 50);  // day 1 of the sample table
     EXPECT_EQ(DBSystem::getInstance()->proIdx, 1);
+}
+
+TEST_F(SampleFeatureFormsTest, TheMissionPanelAndTheTimeMissionOpenWithTheSampleMissions) {
+    UserManager::getInstance()->setTopLevelId(20);
+    MissionSystem* missions = MissionSystem::getInstance();
+    missions->load();
+    missions->checkMissionOpen(20);  // opens them (sample unlock level 12)
+    ASSERT_TRUE(missions->isMissionOpen);
+    auto* panel = dynamic_cast<orv::UIFormDMission*>(ui()->createFormByName("d_mission", true));
+    expectElements(panel, {"bt1",  "bt2",  "or3",  "or4",  "or5",  "or6",  "or7",  "or8",  "or9",  "or10",
+                           "or11", "or12", "tb3",  "tb5",  "tb6",  "tb7",  "tb8",  "tb9",  "tb10", "tb11",
+                           "tb12", "tb13", "tb14", "tb15", "tb16", "tb17", "tb18", "tb19", "tb20"});
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isLockState());
+    EXPECT_EQ(text(panel, "tb5"), "0/20");
+    stage()->add(panel);
+
+    auto* form = dynamic_cast<orv::UIFormDTimeMission*>(ui()->popUpFormByName("t_mission", false));
+    expectElements(form, {"or4", "tb1", "tb2", "tb4", "bt1", "bt2"});
+    ASSERT_NE(form, nullptr);
+    form->switchState(false);
+    EXPECT_FALSE(form->getRecord().text.empty());
 }
 
 }  // namespace
