@@ -8,6 +8,7 @@
 #include "engine/services/log.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
 #include "orvCore/component/effect/SoundManager.h"
+#include "orvCore/component/effect/particle/ParticleDataManager.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ void FrameLoader::loadResource(const Resource& resource) {
     const std::string& path = resource.path;
     switch (resource.type) {
         case FRAME_LOADER_PLIST:
-            // cc::ParticleDataManager::getParticleValueMapBy(path) plugs in here.
+            // Only fills the description cache; nothing here uses the answer.
+            cc::ParticleDataManager::getInstance()->getParticleValueMapBy(path);
             break;
         case FRAME_LOADER_MUSIC:
             cc::SoundManager::getInstance()->preloadMusic(path);

@@ -21,9 +21,11 @@
 #include "gameplay/level/LevelManager.h"
 #include "orvCore/component/editorData/EditorDataManager.h"
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
+#include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/SoundManager.h"
 #include "orvCore/component/effect/VelmActionCreater.h"
 #include "orvCore/component/effect/VelmActionDataManager.h"
+#include "orvCore/component/effect/particle/ParticleDataManager.h"
 #include "orvCore/component/ui/GameStateManager.h"
 #include "orvCore/component/ui/RuntimeConfigManager.h"
 #include "orvCore/component/ui/UIManager.h"
@@ -145,10 +147,11 @@ void PreloadScene::loadEditorData() {
     cc::EditorDataManager* editor = cc::EditorDataManager::getInstance();
     editor->initGameDataWithFile(essential("gamedata.bin"));
     editor->initSystemVariatesAndQuestVarWithFile(essential("Scene/questvar.bin"));
-    // cc::ParticleDataManager::initWithFile("Scene/flyer.bin") plugs in here.
+    cc::ParticleDataManager::getInstance()->initWithFile(essential(cc::ParticleDataManager::kFlyerFile));
     cc::SceneCommonDataManager::getInstance()->initWithFile(essential("Scene/scene.config"));
     cc::SoundManager::getInstance()->initWithFile(essential("Scene/music.bin"));
-    // cc::ExtendParticleDataManager::initWithFile("ParticleEx/particle.bin") plugs in here.
+    cc::ExtendParticleDataManager::getInstance()->initWithFile(
+        essential(cc::ExtendParticleDataManager::kLibraryFile));
     cc::UIManager* ui = cc::UIManager::getInstance();
     ui->initUIDataWithFile(essential("UI/uiform.bin"));
     ui->initUIControlDataWithFile(essential("UI/uicontrol.bin"));

@@ -15,6 +15,7 @@
 #include "engine/view/context.h"
 #include "media_writer.h"
 #include "orvCore/component/effect/SoundManager.h"
+#include "orvCore/component/effect/particle/ParticleDataManager.h"
 #include "testing/harness.h"
 
 namespace {
@@ -171,8 +172,10 @@ TEST_F(ResourceLoaderTest, EachKindGoesToItsCache) {
                           media_writer::sheetPlist({{"btn.png", 0, 0, 4, 4}}, 2, "sheet.png"));
     roots().writeResource("sounds/a.mp3", std::string("silent"));
     roots().writeResource("music/m.mp3", std::string("silent"));
+    roots().writeResource("fx/star.plist", media_writer::particlePlist(media_writer::typicalParticle(false)));
+    cc::ParticleDataManager::destroyInstance();
     config(R"({"png": ["img/a.png", "img/none.png"], "texture": ["img/sheet.plist"],
-               "sound": ["sounds/a.mp3"], "music": ["music/m.mp3"]})");
+               "sound": ["sounds/a.mp3"], "music": ["music/m.mp3"], "plist": ["fx/star.plist"]})");
     read();
     auto run = std::make_shared<Run>();
     processor(run)->start(0);
@@ -184,6 +187,9 @@ TEST_F(ResourceLoaderTest, EachKindGoesToItsCache) {
     for (const engine::AudioCall& call : engine::Audio::log().callsOf("preload"))
         preloaded.push_back(call.path);
     EXPECT_EQ(preloaded, (std::vector<std::string>{"music/m.mp3", "sounds/a.mp3"}));
+    EXPECT_TRUE(cc::ParticleDataManager::getInstance()->isCached("fx/star.plist"));
+    EXPECT_TRUE(cc::ParticleDataManager::getInstance()->getParticleValueMapBy("fx/star.plist").isMap());
+    cc::ParticleDataManager::destroyInstance();
 }
 
 TEST_F(ResourceLoaderTest, CallbacksStopOnceTheirOwnerIsGone) {

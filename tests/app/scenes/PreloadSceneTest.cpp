@@ -20,10 +20,11 @@
 namespace {
 
 // The data files the preload hands to their owners.
-constexpr const char* kEssentialFiles[] = {"gamedata.bin",     "Scene/questvar.bin",  "Scene/scene.config",
-                                           "Scene/music.bin",  "UI/uiform.bin",       "UI/uicontrol.bin",
-                                           "teachData.bin",    "gameaction.bin",      "resourceConfig.json",
-                                           "normal_stage.bin", "chanllenge_stage.bin"};
+constexpr const char* kEssentialFiles[] = {
+    "gamedata.bin",           "Scene/questvar.bin", "Scene/scene.config",   "Scene/music.bin",
+    "UI/uiform.bin",          "UI/uicontrol.bin",   "teachData.bin",        "gameaction.bin",
+    "resourceConfig.json",    "normal_stage.bin",   "chanllenge_stage.bin", "Scene/flyer.bin",
+    "ParticleEx/particle.bin"};
 
 class PreloadTest : public orv_test::AppTest {
 protected:
