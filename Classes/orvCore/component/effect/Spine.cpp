@@ -341,9 +341,7 @@ SkeletonAnimation::ItemListener Spine::defer(EntryListener listener) const {
     if (!listener) return {};
     std::weak_ptr<void> alive = aliveToken();
     return [alive, listener = std::move(listener)](TrackEntry* entry) {
-        engine::MainQueue::shared().postFor(alive, [alive, listener, entry] {
-            if (!alive.expired()) listener(entry);
-        });
+        engine::MainQueue::shared().postFor(alive, [listener, entry] { listener(entry); });
     };
 }
 
@@ -364,9 +362,7 @@ void Spine::setEventListener(EventListener listener) {
     std::weak_ptr<void> alive = aliveToken();
     skeleton_->setEventListener(
         [alive, listener = std::move(listener)](TrackEntry* entry, const skeleton::EventKey* key) {
-            engine::MainQueue::shared().postFor(alive, [alive, listener, entry, key] {
-                if (!alive.expired()) listener(entry, key);
-            });
+            engine::MainQueue::shared().postFor(alive, [listener, entry, key] { listener(entry, key); });
         });
 }
 

@@ -156,6 +156,8 @@ TEST_F(SkeletonAnimationTest, TrackOperations) {
     node->setTimeScale(2);
     node->setTime(0.5f);
     EXPECT_FLOAT_EQ(node->getTime(), 0.5f);  // one second of skeleton time at twice the speed
+    node->setTimeScale(0);  // a stopped node answers its skeleton's time, not a division by 0
+    EXPECT_FLOAT_EQ(node->getTime(), 1.0f);
     EXPECT_TRUE(node->checkTrackIndex(0, "wave"));
 }
 
