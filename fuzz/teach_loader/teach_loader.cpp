@@ -25,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sum += teach->getTeachDataByIndex(t, s).fieldCount;
             for (int f = -1; f < 32; ++f) {
                 sum += teach->checkIndexVaild(t, s, f);
-                sum += teach->getTeachIntDataBy(t, s, f) + teach->getTeachListDataBy(t, s, f);
-                sum += teach->getTeachActionDataBy(t, s, f) + teach->getTeachFloatDataBy(t, s, f);
+                sum += static_cast<double>(teach->getTeachIntDataBy(t, s, f)) +
+                       teach->getTeachListDataBy(t, s, f);
+                sum += static_cast<double>(teach->getTeachActionDataBy(t, s, f)) +
+                       teach->getTeachFloatDataBy(t, s, f);
                 sum += teach->getTeachStringDataBy(t, s, f).size();
                 sum += teach->getTeachRectDataBy(t, s, f).size.width + teach->getTeachVec2DataBy(t, s, f).y;
                 sum += teach->getTeachAniDataBy(t, s, f).size();
