@@ -97,3 +97,22 @@ IntCoord BoardCollider::getPlaceCoord(const IntCoord& hit, engine::Vec2 from, en
     }
     return best;
 }
+
+LevelModel::CellList BoardCollider::fireBallCells(engine::Vec2 point) const {
+    LevelModel::CellList cells;
+    const IntCoord centre = geometry_.worldConverToIntCoord(point);
+    const Circle fire(point, kFireRadius);
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            const IntCoord cell{centre.row + dr, centre.col + dc};
+            if (!LevelModel::isValidCoord(cell)) continue;
+            const TileModel& tile = model_.tileAt(cell);
+            if (!tile.occupied() || tile.searchMark != 0) continue;
+            const int type = tile.type();
+            if (type == toInt(BallProperty::Rock) || type == toInt(BallProperty::SingleColor)) continue;
+            if (!Circle(geometry_.worldPosition(cell), kFireCellRadius).intersectsCircle(fire)) continue;
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}

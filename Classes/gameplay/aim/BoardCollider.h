@@ -39,6 +39,14 @@ public:
     // row is tried. NPOS when no cell qualifies.
     IntCoord getPlaceCoord(const IntCoord& hit, engine::Vec2 from, engine::Vec2 to) const;
 
+    // The cells a fire ball at the point burns: of the 3 x 3 block of rows and columns around the cell
+    // under the point, each occupied cell not yet search-marked, neither rock nor single colour, whose
+    // centre lies farther than 21.7 and nearer than 40.3 from the point; block order (rows, then
+    // columns, ascending). Marks nothing: the caller marks what it burns.
+    LevelModel::CellList fireBallCells(engine::Vec2 point) const;
+    static constexpr float kFireCellRadius = 9.3f;
+    static constexpr float kFireRadius = 31.0f;
+
     int windowTop() const { return rowCount_ - kWindowRows > 0 ? rowCount_ - kWindowRows : 0; }
 
 private:

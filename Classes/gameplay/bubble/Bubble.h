@@ -41,6 +41,11 @@ public:
     int getRow() const { return row; }
     int getCol() const { return col; }
     int getTypeId() const { return typeId; }
+    // The cell the bubble stands for (a landed shot ball takes its cell).
+    void setCell(int r, int c) {
+        row = r;
+        col = c;
+    }
     engine::Sprite* getMainSprite() const { return mainSprite.get(); }
     cc::Spine* getAnimation() const { return animation.get(); }
     engine::Node* getPropertyNode() const { return propertyNode.get(); }

@@ -16,7 +16,12 @@
 // The operations are spread over files by topic: GameLayer.cpp (creation, level set-up, geometry,
 // enter animation, touch switching), GameLayerBoard.cpp (the bubble nodes), GameLayerAim.cpp (touches, guide
 // mask, landing ghost, guide tip), GameLayerShooter.cpp (shooter loading, colours in view, prop hooks),
-// GameLayerTurn.cpp (the shot and the board's resolution after it).
+// GameLayerShot.cpp (the shot's flight, landing and lasers), GameLayerMatch.cpp (what a landing
+// destroys and the special bubbles' effects), GameLayerFalling.cpp (the per-frame board step),
+// GameLayerTurn.cpp (the post-shot steps and the turn end).
+//
+// After a shot every board change is a board action (boardActions, GameBoardActionDataSet) that the
+// runners of the falling phase play out frame by frame (DestroyItemLogic).
 #pragma once
 
 #include <functional>
@@ -27,12 +32,14 @@
 
 #include "engine/core/math.h"
 #include "engine/view/scene.h"
+#include "gameplay/action/GameBoardActionArray.h"
 #include "gameplay/board/BallProperty.h"
 #include "gameplay/board/IntCoord.h"
 #include "gameplay/layer/BoardGeometry.h"
 #include "orvCore/component/base/Delegate.h"
 
 namespace engine {
+class Action;
 class Event;
 class Node;
 class Sprite;
@@ -168,18 +175,96 @@ public:
     // Clears the search marks of rows rowCount to 0.
     void resetBubbleState();
 
-    // ---- The shot and the board's resolution (GameLayerTurn.cpp) ----
+    // ---- The shot (GameLayerShot.cpp) ----
+    // Fires the loaded ball along the aim line's path; `placed` runs when it has landed (a fire ball:
+    // at once, as it burns while it flies). No path or no ball: the state machine is told the shot
+    // failed.
     void shootBubble(std::function<void()> placed);
+    // Moves along the points at 2500 points a second; a bounce sound at every point but the last
+    // (with `sound`); the node hides one frame before it reaches the last point.
+    std::vector<engine::Action*> createShootMoveActions(engine::Vec2 start,
+                                                        const std::vector<engine::Vec2>& points, bool sound);
+    using FireBallHit = std::function<void(const std::vector<IntCoord>& cells, bool blackHole)>;
+    // Walks the points (play-layer space), queues the timed burns of every cell the fire ball reaches
+    // and answers the waits that call `hit` when the ball gets there; stops at the first black hole.
+    std::vector<engine::Action*> createFireBallMoveAction(engine::Vec2 start,
+                                                          const std::vector<engine::Vec2>& points,
+                                                          const FireBallHit& hit);
+    // The cells a fire ball at the point burns; each gets its search and destroy marks, so it burns
+    // once per shot.
+    std::vector<IntCoord> getFireBallCollinsions(engine::Vec2 point);
+    // Puts the landed ball on the board at the cell and lets its special neighbours react.
+    void addShootbubbleToLayer(const IntCoord& cell, Bubble* ball);
+    // The laser overlays of the board, at level start.
+    void addLaserEffect();
+    // Starts the per-frame laser test ("lasercheck") of the ball in flight; endLaserChecked stops it.
+    void startLaserChecked(Bubble* ball);
+    void endLaserChecked();
+    // A laser of the ball's colour whose ring the ball has entered catches it: the laser takes a new
+    // colour, the ball drops off the board and the turn goes on to the falling phase. True on a catch.
+    bool updateLaserChecked(const std::vector<IntCoord>& lasers, Bubble* ball);
+    // The cell's laser overlay leaves the scene and laserAnis.
+    void removeLaserAni(const IntCoord& cell);
+
+    // ---- Matching and special bubbles (GameLayerMatch.cpp) ----
+    // The cells a ball of the type placed at the cell destroys: a bomb's range of 2, else its colour
+    // group when it holds 3 or more.
+    void findDeleteBubble(const IntCoord& cell, int type, std::vector<IntCoord>& out);
+    // Every cell of the list (ordered, each once) either has the hit absorbed by a property or is
+    // queued for destruction. False for an empty list.
+    bool tryDeleteBubble(const std::vector<IntCoord>& cells, DeleteType type);
+    void tryDeleteBubble(const IntCoord& cell, DeleteType type, float delay);
+    // A chain, stone, water or ice absorbs the hit (true); a laser overlay goes with its bubble.
+    bool doEffectAtByMatchAt(const IntCoord& cell);
+    // Queues the destruction of the cell by its bubble's kind; a cell whose bubble is already being
+    // destroyed is left alone.
+    void doDeleteAtByMatchAt(const IntCoord& cell, DeleteType type, float delay);
+    // Lava next to a destroyed bubble bursts.
+    void doDeleteAtByAroundAt(const IntCoord& cell);
+    // A fire cover on a destroyed bubble flies to the fire prop.
+    void doDeleteAtByCoverAt(const IntCoord& cell);
+    void dyeingColorBySingleColorBubble(const IntCoord& cell, int color);
+    void dyeingColorByRainbowBubble(const IntCoord& cell);
+    void dyeingColorByInkpotBubble(const IntCoord& cell);
+    void trySmileSpread(const IntCoord& cell, int radius);
+    void deleteByLightingBall(const IntCoord& cell);
+    void addStepByAddStepBubble(const IntCoord& cell);
+    // Every single-colour bubble shows the colour (the shooter's loaded ball).
+    void changeSingleColorBall(int color);
+    // The bubbles around a landing wobble.
+    void playImpactEffect(const IntCoord& cell, int type);
+    void addScore(DeleteType type);
+    void addScore(int points);
+    void setCombo(int n);
+    void addCombo(int n);
+    void collectTaskBubble(int type);
+
+    // The view of a FireEnergyAdd action: the HUD flies a fire-energy picture from the cell to the
+    // fire-ball prop; when it arrives the action, if the layer still holds it, is tagged "over". With
+    // no HUD the energy arrives at once.
+    void flyFireEnergy(GameBoardActionDataSet& action);
+
+    // ---- The board's resolution (GameLayerFalling.cpp) ----
+    // The per-frame board step of the falling phase.
     void fallingMatchUpdate(float dt);
+    // The fall of a detached bubble node: 300 points as it starts (none while out of shots), a sound,
+    // a curve down past the bottom of the screen, and its removal.
+    void playDroppingAction(Bubble* node);
+
+    // ---- Post-shot steps and the turn end (GameLayerTurn.cpp) ----
     void tryCountdown();
     void tryWaterSpread();
     void updateFlipProperty();
     void tryFlipAddStep();
+    // Up to two neighbours of a broken ice cover freeze (an IceSpread action each).
+    void tryIceSpread(const IntCoord& cell);
     void checkGameState();
-    void addLaserEffect();
-    void changeSingleColorBall(int color);
+    // remainingbubble += n and the HUD shows it (textOnly: the two labels only, no offers); reaching
+    // exactly 10 while playing shows the "10_shots_left" banner.
+    void addRemainingbubble(int n, bool textOnly);
 
     // ---- Fields, in declaration order ----
+    GameBoardActionArray boardActions;
     std::shared_ptr<LevelModel> levelModel;
     int rowCount = 0;
     bool bubbleShot = false;
@@ -238,6 +323,18 @@ private:
     void onBoardArrived();
     // Touch off without the nesting pop: the steps every switch-off shares.
     void switchTouchOff();
+
+    // The shot's steps.
+    void placeShotBall(const IntCoord& cell, Bubble* ball);
+    void checkCombo(int ballType);
+    void onFireBallHit(Bubble* ball, const std::vector<IntCoord>& cells, bool blackHole);
+    // A copy of the node, in the play layer, shrinks onto the target point and goes.
+    void swallowCopy(Bubble* node, engine::Vec2 from, engine::Vec2 target);
+    // The ball or bomb range group of a placed ball, without the minimum size.
+    void findGroup(const IntCoord& cell, int type, std::vector<IntCoord>& out);
+    void queueAction(GameBoardActionDataSet::Ptr action);
+    // The layer-space position of a node anywhere under the layer.
+    engine::Vec2 layerPositionOf(const engine::Node* node) const;
 
     engine::TouchListener* touchListener_ = nullptr;
     bool guideTipStarted_ = false;

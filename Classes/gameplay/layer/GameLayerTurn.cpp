@@ -1,36 +1,11 @@
-// GameLayer: the shot and the board's resolution after it — the operations the turn state machine
-// calls. The shot's flight and placement, the board actions with their runners, the post-shot board
-// steps and the level end are built on this layer by their own code; until they are, these do what
-// an empty board-action list does, so a turn still cycles: a release without a flight goes back to
-// waiting, a resolving board is at rest at once, and the turn end plays on.
+// GameLayer: the post-shot board steps and the turn end, which the post-shot chain of the turn
+// machine runs once the board is at rest.
 #include "engine/services/log.h"
-#include "gameplay/aim/AimLine.h"
+#include "forms/level/UIFormGame.h"
+#include "gameplay/board/LevelModel.h"
 #include "gameplay/layer/GameLayer.h"
 #include "gameplay/state/StateMachine.h"
-
-void GameLayer::shootBubble(std::function<void()> placed) {
-    (void)placed;
-    // No path (the aim lay outside the allowed band): nothing is fired.
-    if (!aimLine || aimLine->getPathPoints().empty()) {
-        if (stateMachine) stateMachine->onShootFail();
-        return;
-    }
-    engine::log::debug("GameLayer: the shot's flight is not part of this build");
-    if (stateMachine) stateMachine->onShootFail();
-}
-
-void GameLayer::fallingMatchUpdate(float) {
-    if (boardResolving) {
-        // The destruction and falling runners go here; with no actions queued the board is at rest.
-        stableNotified = false;
-        boardStable = true;
-        boardResolving = false;
-    }
-    if (boardStable && !stableNotified) {
-        stableNotified = true;
-        if (stateMachine) stateMachine->onBoardStableBegan();
-    }
-}
+#include "orvCore/component/effect/Spine.h"
 
 void GameLayer::tryCountdown() {}
 
@@ -40,11 +15,28 @@ void GameLayer::updateFlipProperty() {}
 
 void GameLayer::tryFlipAddStep() {}
 
+void GameLayer::tryIceSpread(const IntCoord& cell) {
+    if (!levelModel) return;
+    levelModel->iceSpread(cell, [this](const IntCoord& frozen) {
+        queueAction(GameBoardActionDataSet::create(GameItemActionType::IceSpread, 1.0f,
+                                                   std::vector<IntCoord>{frozen}));
+    });
+}
+
 void GameLayer::checkGameState() {
     // The turn end of a level that plays on.
     if (stateMachine) stateMachine->onBoardStableEnded();
 }
 
-void GameLayer::addLaserEffect() {}
-
-void GameLayer::changeSingleColorBall(int) {}
+void GameLayer::addRemainingbubble(int n, bool textOnly) {
+    remainingbubble += n;
+    if (gameForm) gameForm->setRemainingbubbleText(remainingbubble, textOnly);
+    if (remainingbubble != 10 || gameState != kPlaying) return;
+    engine::Ptr<cc::Spine> banner = cc::Spine::create("tips_effect", "");
+    if (!banner) return;
+    banner->setAnimation(0, "10_shots_left", false);
+    cc::Spine* node = banner.get();
+    banner->setCompleteListener([node](cc::TrackEntry*) { node->detach(true); });
+    banner->setPosition(contentSize().width * 0.5f, contentSize().height * 0.5f);
+    add(banner.get(), kBannerZOrder);
+}
