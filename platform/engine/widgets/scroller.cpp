@@ -512,7 +512,7 @@ void Scroller::handleRelease(Touch* touch) {
         if (v.length() >= kMinInertiaSpeed) {
             const Vec2 from = container_->position();
             const Vec2 to = dragTarget(from, v * static_cast<float>(settings_.inertiaTime));
-            startAutoScroll(to - from, settings_.inertiaDuration, true, Motion::Inertia);
+            startAutoScroll(to - from, inertiaDuration(to - from), true, Motion::Inertia);
             if (autoScrolling_) return;
         }
     }

@@ -176,6 +176,8 @@ protected:
     // The correction that brings (position + addition) back inside the bounds (zero inside).
     virtual Vec2 outOfBoundary(Vec2 addition = {}) const;
     virtual float autoScrollCurve(float t, bool attenuated) const;
+    // How long the inertia after a release takes to cover `delta` (the inertia duration setting).
+    virtual double inertiaDuration(Vec2 delta) const { return settings_.inertiaDuration; }
     // Runs when the container has come to rest after a release: a release that started no motion,
     // or the end of its inertia or bounce-back. Lists snap to items here.
     virtual void onScrollSettled() {}

@@ -122,7 +122,17 @@ std::vector<UIBase*> UIBase::getChildElements() const {
 }
 
 bool UIBase::isLiveElement(const ElementRef& ref) const {
-    return !ref.alive.expired() && ref.control->parent() == this;
+    // Containers may hold their elements below nodes of their own (a list's cells).
+    return !ref.alive.expired() && ref.control != this && isAncestorOf(ref.control);
+}
+
+void UIBase::recordElement(UIBase* control) {
+    if (!control || !isAncestorOf(control) || control == this) return;
+    pruneElements();
+    for (const ElementRef& ref : childElements_) {
+        if (ref.control == control) return;
+    }
+    childElements_.push_back({control, control->aliveToken()});
 }
 
 void UIBase::pruneElements() {

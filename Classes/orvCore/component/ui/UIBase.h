@@ -14,8 +14,9 @@
 // at (0, 0): the anchor type only says where the control's origin lies on its rectangle, which gives
 // the touch rectangle.
 //
-// Child elements are listed, not owned: they are engine children too. An element that leaves this
-// control (or is destroyed) no longer counts as one, whichever way it was removed.
+// Child elements are listed, not owned: they are engine children too (or lie below nodes of the
+// control's own, such as a list's cells). An element that leaves this control's subtree (or is
+// destroyed) no longer counts as one, whichever way it was removed.
 #pragma once
 
 #include <cstdint>
@@ -235,6 +236,9 @@ public:
 protected:
     // The controls that take touches themselves install their listener here.
     void setTouchListener(engine::TouchListener* listener);
+    // Lists a control that already lies below this one (inside a node of this control's own, such as
+    // a list's cell) as a child element, without moving it.
+    void recordElement(UIBase* control);
     void updateTouchRect();
     // Runs one editor action (or the wrapper's action for none); answers whether an action now runs.
     bool runEditorAction(int actionId, const ActionWrapper& wrapper, int tag);

@@ -7,6 +7,7 @@
 #include "orvCore/component/ui/UIEditBox.h"
 #include "orvCore/component/ui/UILabelFNT.h"
 #include "orvCore/component/ui/UILabelTTF.h"
+#include "orvCore/component/ui/UIListView.h"
 #include "orvCore/component/ui/UIMultiLayerCheckBoxGroup.h"
 #include "orvCore/component/ui/UIParticleBox.h"
 #include "orvCore/component/ui/UIPlainControl.h"
@@ -33,6 +34,8 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UICheckBoxGroup>();
         case 7:
             return controlCreatorOf<UIMultiLayerCheckBoxGroup>();
+        case 8:
+            return controlCreatorOf<UIListView>();
         case 12:
             return controlCreatorOf<UIRichTextSimple>();
         case 13:
@@ -57,6 +60,7 @@ bool hasControlClass(int type) {
         case 5:
         case 6:
         case 7:
+        case 8:
         case 12:
         case 13:
         case 17:
