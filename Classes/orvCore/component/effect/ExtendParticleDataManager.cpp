@@ -107,8 +107,8 @@ const ExtendParticleDataManager::EventHandler* ExtendParticleDataManager::getEve
 
 void ExtendParticleDataManager::fireEvent(const EventData& event, engine::Node* emitter, engine::Node* owner,
                                           engine::Vec2 at) const {
-    if (!std::isfinite(event.type)) return;
-    const int type = static_cast<int>(event.type);
+    int type = 0;
+    if (!event.typeId(type)) return;
     const EventHandler* handler = getEventHandler(type);
     if (!handler) return;
     // A copy: the handler may replace itself.

@@ -28,6 +28,17 @@ struct EventData {
     float floatValue = 0;
     std::string stringValue;
 
+    // The type as an integer (truncated); false when the value is no number in the int range.
+    bool typeId(int& out) const {
+        if (!(type > -2147483648.0f && type < 2147483648.0f)) return false;
+        out = static_cast<int>(type);
+        return true;
+    }
+    bool isSound() const {
+        int id = 0;
+        return typeId(id) && id == 0;
+    }
+
     EventData() = default;
     EventData(const EventData&) = default;
     EventData& operator=(const EventData&) = default;

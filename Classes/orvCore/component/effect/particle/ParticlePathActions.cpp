@@ -40,7 +40,7 @@ void fireStepEvent(const EventData& event, engine::Node* node) {
     engine::Node* owner = nullptr;
     engine::Vec2 at;
     ParticleNode* particleNode = asParticleNode(node);
-    if (particleNode && static_cast<int>(event.type) != ExtendParticleDataManager::kEventPlaySound) {
+    if (particleNode && !event.isSound()) {
         ParticleGroup* group = particleNode->getOwnerGroup();
         owner = group;
         if (group && group->parent()) at = group->parent()->toLocal(node->toWorld({0, 0}));

@@ -122,8 +122,7 @@ void ParticleSystemExtend::fireEvent(const cc::EventData& event, engine::Vec2 at
     cc::ExtendParticleDataManager* library = cc::ExtendParticleDataManager::getInstance();
     cc::ParticleGroup* owner = getOwnerGroup();
     engine::Vec2 where;
-    if (owner && static_cast<int>(event.type) != cc::ExtendParticleDataManager::kEventPlaySound &&
-        owner->parent()) {
+    if (owner && !event.isSound() && owner->parent()) {
         where = owner->parent()->toLocal(toWorld(at));
     }
     library->fireEvent(event, this, owner, where);

@@ -355,6 +355,13 @@ TEST_F(LibraryFileTest, ReadingInstallsTheTwoHandlersOnlyWhereNoneIs) {
     EXPECT_FALSE(library()->isEditorDisplay());
     library()->fireEvent(cc::EventData{}, nullptr, nullptr, {});
     EXPECT_EQ(mine, 1);
+    // A type beyond the int range (the largest 32-bit type read as a float) reaches no handler.
+    cc::EventData huge;
+    huge.type = 2147483648.0f;
+    library()->fireEvent(huge, nullptr, nullptr, {});
+    huge.type = -0.5f;  // truncates to 0
+    library()->fireEvent(huge, nullptr, nullptr, {});
+    EXPECT_EQ(mine, 2);
     EXPECT_NE(library()->getEventHandler(1), nullptr);
     EXPECT_EQ(library()->getEventHandler(2), nullptr);
 }
