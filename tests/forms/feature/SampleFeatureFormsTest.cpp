@@ -7,10 +7,12 @@
 
 #include "FeatureFixture.h"
 #include "engine/services/files.h"
+#include "forms/feature/UIFormChallenge.h"
 #include "forms/feature/UIFormDMission.h"
 #include "forms/feature/UIFormDTimeMission.h"
 #include "forms/feature/UIFormDailybonus.h"
 #include "orvCore/component/ui/UILabelBase.h"
+#include "player/Tools.h"
 #include "player/rundata/RunDataReaders.h"
 
 namespace {
@@ -74,6 +76,23 @@ TEST_F(SampleFeatureFormsTest, TheMissionPanelAndTheTimeMissionOpenWithTheSample
     ASSERT_NE(form, nullptr);
     form->switchState(false);
     EXPECT_FALSE(form->getRecord().text.empty());
+}
+
+TEST_F(SampleFeatureFormsTest, TheChallengeCalendarOpensWithItsMonth) {
+    time().setLocal(2024, 3, 13, 12, 0, 0);
+    ChallengeSystem* challenge = ChallengeSystem::getInstance();
+    challenge->load();
+    challenge->levelCount = 5000;
+    auto* form = dynamic_cast<orv::UIFormChallenge*>(ui()->popUpFormByName("chanllenge", false));
+    expectElements(form, {"bt1", "bt2", "bt3", "bt4", "or3", "tb10", "or64", "or66", "tb3", "tb13", "or60",
+                          "or65", "or55", "or63", "or11", "or52"});
+    ASSERT_NE(form, nullptr);
+    for (int cell = 0; cell < orv::UIFormChallenge::kCellCount; ++cell)
+        ASSERT_NE(form->getDayCell(cell), nullptr) << cell;
+    EXPECT_TRUE(form->getDayCell(5)->isVisible());  // Friday, 1 March 2024
+    EXPECT_FALSE(form->getDayCell(4)->isVisible());
+    EXPECT_EQ(form->getSelectedLevel(), Tools::date2Days(124, 2, 13) - ChallengeSystem::kStartDays + 1);
+    EXPECT_EQ(text(form, "tb3"), "0/5");
 }
 
 }  // namespace
