@@ -247,6 +247,7 @@ void NineSlice::draw(DrawRecorder& recorder, const Mat4& world, uint32_t flags) 
     c.textureId = frame_->texture()->id();
     c.blend = blend_;
     c.quadCount = rendering_ == Rendering::Sliced ? 9 : 1;
+    c.shader = shaderState_ ? shaderState_->shader() : nullptr;
     recorder.add(std::move(c));
 }
 

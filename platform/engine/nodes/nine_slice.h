@@ -17,6 +17,7 @@
 
 #include "engine/core/node.h"
 #include "engine/media/sheet_frame.h"
+#include "engine/nodes/shader.h"
 #include "engine/nodes/textured_node.h"
 
 namespace engine {
@@ -66,6 +67,10 @@ public:
     void setScale9Enabled(bool on) { rendering_ = on ? Rendering::Sliced : Rendering::Simple; }
     Rendering rendering() const { return rendering_; }
     void setRendering(Rendering rendering) { rendering_ = rendering; }
+    // Null means the standard textured program (drawn with the command's shader).
+    ShaderState* shaderState() const { return shaderState_.get(); }
+    void setShaderState(ShaderState* state) { shaderState_ = state; }
+
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
     void setFlippedX(bool on) { flipX_ = on; }
@@ -90,6 +95,7 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     bool sized_ = false;  // a preferred size was set
+    Ptr<ShaderState> shaderState_;
 };
 
 }  // namespace engine

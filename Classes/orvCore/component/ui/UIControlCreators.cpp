@@ -1,10 +1,13 @@
 #include "orvCore/component/ui/UIControlCreators.h"
 
 #include "orvCore/component/ui/UIAniBox.h"
+#include "orvCore/component/ui/UIBGSprite.h"
 #include "orvCore/component/ui/UIButton.h"
 #include "orvCore/component/ui/UICheckBox.h"
 #include "orvCore/component/ui/UICheckBoxGroup.h"
+#include "orvCore/component/ui/UIClipBox.h"
 #include "orvCore/component/ui/UIEditBox.h"
+#include "orvCore/component/ui/UIFlowLayoutPanel.h"
 #include "orvCore/component/ui/UILabelFNT.h"
 #include "orvCore/component/ui/UILabelTTF.h"
 #include "orvCore/component/ui/UIListView.h"
@@ -12,6 +15,9 @@
 #include "orvCore/component/ui/UIParticleBox.h"
 #include "orvCore/component/ui/UIPlainControl.h"
 #include "orvCore/component/ui/UIProgressBar.h"
+#include "orvCore/component/ui/UIRelativeBox.h"
+#include "orvCore/component/ui/UIScale9SpriteBox.h"
+#include "orvCore/component/ui/UIShrinkGroup.h"
 #include "orvCore/component/ui/richtext/UIRichTextSimple.h"
 
 namespace cc {
@@ -40,8 +46,20 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UIRichTextSimple>();
         case 13:
             return controlCreatorOf<UIEditBox>();
+        case 15:
+            return controlCreatorOf<UIFlowLayoutPanel>();
+        case 16:
+            return controlCreatorOf<UIShrinkGroup>();
         case 17:
             return controlCreatorOf<UIParticleBox>();
+        case 18:
+            return controlCreatorOf<UIScale9SpriteBox>();
+        case 20:
+            return controlCreatorOf<UIClipBox>();
+        case 21:
+            return controlCreatorOf<UIRelativeBox>();
+        case 22:
+            return controlCreatorOf<UIBGSprite>();
         default:
             // 8 list view, 9 skill button, 10 joystick, 11 slider, 12 rich text, 14 four-button
             // joystick, 15 flow panel, 16 shrink group, 18 nine-slice box, 19 video box, 20 clip box,
@@ -63,7 +81,13 @@ bool hasControlClass(int type) {
         case 8:
         case 12:
         case 13:
+        case 15:
+        case 16:
         case 17:
+        case 18:
+        case 20:
+        case 21:
+        case 22:
             return true;
         default:
             return false;

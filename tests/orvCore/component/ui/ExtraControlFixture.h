@@ -45,6 +45,15 @@ anifile ui_b
 class ExtraControlTest : public ControlTest {
 protected:
     void load(const std::string& forms) { loadLayout(std::string(kAllControlTypes) + forms); }
+
+    // How often the editor action ran (through the recording runner), and whether it did.
+    long timesRan(int id) const {
+        long count = 0;
+        for (const ActionCall& call : actionCalls)
+            count += call.id == id;
+        return count;
+    }
+    bool ran(int id) const { return timesRan(id) > 0; }
 };
 
 }  // namespace uitest

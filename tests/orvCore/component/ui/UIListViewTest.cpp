@@ -109,7 +109,7 @@ TEST_F(UIListViewTest, EditorChildrenBecomeItemsInZOrderAndStayFindable) {
     EXPECT_EQ(a->getHomePosition(), (engine::Vec2{150, 50}));
     // The items stack from the top of the list and play their enter actions with the form.
     EXPECT_GT(cells[0]->y(), cells[1]->y());
-    EXPECT_TRUE(std::find(actionIds().begin(), actionIds().end(), 7) != actionIds().end());
+    EXPECT_TRUE(ran(7));
 }
 
 TEST_F(UIListViewTest, PushedControlsGetCellsOfTheirSize) {

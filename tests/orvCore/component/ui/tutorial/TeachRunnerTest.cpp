@@ -72,11 +72,6 @@ protected:
     // A point given in view coordinates (origin top left), as the steps give them.
     static engine::Vec2 view(float x, float y) { return {x, 1280 - y}; }
 
-    bool ran(int id) const {
-        const std::vector<int> ids = actionIds();
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    }
-
     cc::UIBase* form = nullptr;
     cc::UIButton* button = nullptr;
     int clicks = 0;
