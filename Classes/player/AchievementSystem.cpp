@@ -8,6 +8,7 @@
 #include "app/SdkCalls.h"
 #include "app/config/RemoteConfig.h"
 #include "engine/core/node.h"
+#include "forms/feature/UIFormAchievements.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
@@ -190,10 +191,7 @@ void AchievementSystem::popToasts(engine::Node* host, std::vector<AchievementToa
         [host, list](float) {
             if (!list->empty()) {
                 // A toast that cannot be built is skipped; the next one follows on time.
-                if (cc::UIBase* toast = cc::UIManager::getInstance()->popUpFormByName("achieve_s", false)) {
-                    // orv::UIFormAchievements::initWithString(list->back()) on the toast plugs in here.
-                    (void)toast;
-                }
+                orv::UIFormAchievements::popUp(list->back());
                 list->pop_back();
             }
             if (list->empty()) host->unschedule(kPopSchedule);

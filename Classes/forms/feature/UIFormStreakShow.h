@@ -1,10 +1,12 @@
-// orv::UIFormStreakShow: the form "streakshow", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+// orv::UIFormStreakShow: "streakshow", the row of the current streak stage's reward icons shown as a
+// level starts ("tb1", copies of "or4"). Its caller closes it.
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "orvCore/component/base/CreateT.h"
+#include "orvCore/component/editorData/AnimationID.h"
 #include "orvCore/component/ui/UICustomBase.h"
 
 namespace orv {
@@ -14,6 +16,11 @@ public:
     static constexpr const char* kFormName = "streakshow";
 
     explicit UIFormStreakShow(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    ~UIFormStreakShow() override = default;
+
+    // The icons of the items (an id outside the item table shows no animation).
+    void initWithIconById(const std::vector<int>& itemIds);
+    void initWithIcon(const std::vector<cc::AnimationID>& icons);
 };
 
 }  // namespace orv

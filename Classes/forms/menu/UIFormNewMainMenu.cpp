@@ -1,6 +1,7 @@
 #include "forms/menu/UIFormNewMainMenu.h"
 
 #include "engine/core/actions/act.h"
+#include "forms/feature/UIFormAchievements.h"
 #include "forms/feature/UIFormChallenge.h"
 #include "forms/menu/CXPage.h"
 #include "forms/menu/CXPageDelegate.h"
@@ -31,8 +32,8 @@ void UIFormNewMainMenu::checkData() {
     const int delta = achievements->getContinueLoginInDaysDelta();
     std::vector<AchievementToast> reached;
     achievements->checkStage(15, delta, reached);
-    // The toast form shows the last stage reached (UIFormAchievements::initWithString).
-    if (!reached.empty()) cc::UIManager::getInstance()->popUpFormByName("achieve_s", false);
+    // The toast shows the last stage reached.
+    if (!reached.empty()) UIFormAchievements::popUp(reached.back());
 }
 
 void UIFormNewMainMenu::onStageEnter() {

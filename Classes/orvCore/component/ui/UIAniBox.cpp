@@ -204,6 +204,7 @@ void UIAniBox::installTouchMode(int mode, int outsideActionId) {
 
 void UIAniBox::setAnimationID(const AnimationID& id) {
     if (!id.hasIds()) return;
+    shownId_ = id;
     if (AniPlayer* player = player_.get()) {
         player->resetAnimation(id);
         return;

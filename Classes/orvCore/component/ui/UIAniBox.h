@@ -61,6 +61,8 @@ public:
     // Shows another animation. Without a player one is created for a reference whose class id and
     // action id are both 0 or more; with one it switches in place. Other references change nothing.
     void setAnimationID(const AnimationID& id);
+    // The reference last shown through setAnimationID (none before the first).
+    const AnimationID& getAnimationID() const { return shownId_; }
     // The same by actor file name (its class id from the scene configuration, -1 when unknown).
     void setAnimationID(const std::string& fileName, int actionId, int sequenceId, bool selfUpdate,
                         AniPlayState state);
@@ -131,6 +133,7 @@ private:
     bool restartOnShow_ = true;
     int touchMode_ = TM_NONE;
     int outsideActionId_ = -1;
+    AnimationID shownId_;
 };
 
 }  // namespace cc
