@@ -8,6 +8,8 @@
 #include "orvCore/component/ui/UIClipBox.h"
 #include "orvCore/component/ui/UIEditBox.h"
 #include "orvCore/component/ui/UIFlowLayoutPanel.h"
+#include "orvCore/component/ui/UIJoyStick.h"
+#include "orvCore/component/ui/UIJoyStickWithFourButton.h"
 #include "orvCore/component/ui/UILabelFNT.h"
 #include "orvCore/component/ui/UILabelTTF.h"
 #include "orvCore/component/ui/UIListView.h"
@@ -18,6 +20,9 @@
 #include "orvCore/component/ui/UIRelativeBox.h"
 #include "orvCore/component/ui/UIScale9SpriteBox.h"
 #include "orvCore/component/ui/UIShrinkGroup.h"
+#include "orvCore/component/ui/UISkillButton.h"
+#include "orvCore/component/ui/UISlider.h"
+#include "orvCore/component/ui/UIVideoPlayBox.h"
 #include "orvCore/component/ui/richtext/UIRichTextSimple.h"
 
 namespace cc {
@@ -42,10 +47,18 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UIMultiLayerCheckBoxGroup>();
         case 8:
             return controlCreatorOf<UIListView>();
+        case 9:
+            return controlCreatorOf<UISkillButton>();
+        case 10:
+            return controlCreatorOf<UIJoyStick>();
+        case 11:
+            return controlCreatorOf<UISlider>();
         case 12:
             return controlCreatorOf<UIRichTextSimple>();
         case 13:
             return controlCreatorOf<UIEditBox>();
+        case 14:
+            return controlCreatorOf<UIJoyStickWithFourButton>();
         case 15:
             return controlCreatorOf<UIFlowLayoutPanel>();
         case 16:
@@ -54,6 +67,8 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UIParticleBox>();
         case 18:
             return controlCreatorOf<UIScale9SpriteBox>();
+        case 19:
+            return controlCreatorOf<UIVideoPlayBox>();
         case 20:
             return controlCreatorOf<UIClipBox>();
         case 21:
@@ -79,12 +94,17 @@ bool hasControlClass(int type) {
         case 6:
         case 7:
         case 8:
+        case 9:
+        case 10:
+        case 11:
         case 12:
         case 13:
+        case 14:
         case 15:
         case 16:
         case 17:
         case 18:
+        case 19:
         case 20:
         case 21:
         case 22:

@@ -6,6 +6,7 @@
 #include "engine/nodes/render_target.h"
 #include "engine/services/log.h"
 #include "engine/view/scene.h"
+#include "orvCore/component/ui/UIVideoPlayBox.h"
 
 namespace cc {
 namespace {
@@ -48,7 +49,7 @@ void UIManager::initUISystem(engine::Node* scene) {
     backdrop_.reset();
     screenshot_.reset();
     blurred_.reset();
-    // The video boxes' cache is emptied here once video boxes exist.
+    UIVideoPlayBoxCache::getInstance()->clear();
     if (!scene) return;
 
     engine::Node* root = engine::Node::create();

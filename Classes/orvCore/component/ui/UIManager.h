@@ -191,6 +191,8 @@ public:
     int getSingleTouchReloadValue() const { return touchGuardReload_; }
     // A control takes touches only while its mask has no bit outside this one.
     int getCurrentTouchLayerMask() const { return currentTouchLayerMask_; }
+    // Nothing in the game changes the mask; hosts and tests may.
+    void setCurrentTouchLayerMask(int mask) { currentTouchLayerMask_ = mask; }
     float getLayoutScaleX() const { return layoutScaleX_; }
     float getLayoutScaleY() const { return layoutScaleY_; }
 
