@@ -4,6 +4,8 @@ set(ORV_SERVER_URL "https://game.orbvolley.example" CACHE STRING
 set(ORV_STATS_URL "https://stats.orbvolley.example/api/Dot/" CACHE STRING
   "Statistics server base URL, ending in /api/Dot/")
 set(ORV_APP_PACKAGE "com.orbvolley.bubble" CACHE STRING "The app's package id (its store page)")
+set(ORV_WEBSITE_URL "https://www.orbvolley.example" CACHE STRING
+  "The maker's web site (scheme and host, no trailing slash): the privacy-policy and terms-of-use pages")
 set(ORV_FRAMEWORK_SERVER_URL "http://framework.orbvolley.example:8080/" CACHE STRING
   "The framework's own game server, ending in a slash")
 set(ORV_GEOLOCATION_URL "http://geo.orbvolley.example" CACHE STRING
@@ -11,7 +13,7 @@ set(ORV_GEOLOCATION_URL "http://geo.orbvolley.example" CACHE STRING
 set(ORV_HARD_STAGE_APPID "69613153" CACHE STRING
   "The application id level statistics carry while the hard level set is loaded")
 
-foreach(setting ORV_SERVER_URL ORV_STATS_URL ORV_APP_PACKAGE ORV_FRAMEWORK_SERVER_URL ORV_GEOLOCATION_URL
+foreach(setting ORV_SERVER_URL ORV_STATS_URL ORV_APP_PACKAGE ORV_WEBSITE_URL ORV_FRAMEWORK_SERVER_URL ORV_GEOLOCATION_URL
         ORV_HARD_STAGE_APPID)
   if("${${setting}}" MATCHES "[\"\\\\]|[\r\n]")
     message(FATAL_ERROR "${setting} may not contain quotes, backslashes or line breaks")
@@ -22,6 +24,9 @@ if(ORV_SERVER_URL MATCHES "/$")
 endif()
 if(NOT ORV_FRAMEWORK_SERVER_URL MATCHES "/$")
   message(FATAL_ERROR "ORV_FRAMEWORK_SERVER_URL must end in a slash")
+endif()
+if(ORV_WEBSITE_URL MATCHES "/$")
+  message(FATAL_ERROR "ORV_WEBSITE_URL must not end in a slash")
 endif()
 if(ORV_GEOLOCATION_URL MATCHES "/$")
   message(FATAL_ERROR "ORV_GEOLOCATION_URL must not end in a slash")

@@ -38,6 +38,18 @@ void Calls::closeBanner() {
 bool Calls::isNetworkConnected() {
     return VelmSDK::isNetworkConnected();
 }
+void Calls::pay(int product) {
+    VelmSDK::pay(product);
+}
+void Calls::showRewardAd(const char* tag, int kind) {
+    VelmSDK::showRewardAd(tag, kind);
+}
+void Calls::rateUs() {
+    VelmSDK::rateUs();
+}
+void Calls::getApp(const char* package) {
+    VelmSDK::getApp(package);
+}
 
 Calls& calls() {
     std::unique_ptr<Calls>& current = slot();

@@ -27,6 +27,13 @@ public:
     virtual void closeBanner();
     // Whether the device is online.
     virtual bool isNetworkConnected();
+
+    // Purchases, rewarded videos and the store: each starts a platform flow and returns at once.
+    virtual void pay(int product);
+    virtual void showRewardAd(const char* tag, int kind);
+    virtual void rateUs();
+    // The store page of the app with that package id.
+    virtual void getApp(const char* package);
 };
 
 Calls& calls();

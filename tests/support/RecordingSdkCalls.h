@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/SdkCalls.h"
+#include "app/sdk/VelmSDK.h"
 
 namespace orv_test {
 
@@ -21,7 +22,8 @@ struct SdkRecord {
     bool rewardAdReady = false;
     bool fullAdReady = false;
     bool networkConnected = false;
-    std::vector<std::string> adCalls;  // "showFullAd(tag)", "closeBanner()", "hasRewardAd(tag)", ...
+    std::vector<std::string>
+        adCalls;  // "showFullAd(tag)", "closeBanner()", "pay(12)", "showRewardAd(tag,4)", ...
 
     // The last value sent for a property, or "" when none was.
     std::string property(const std::string& name) const {
@@ -69,6 +71,15 @@ public:
     }
     void closeBanner() override { record_->adCalls.emplace_back("closeBanner()"); }
     bool isNetworkConnected() override { return record_->networkConnected; }
+    void pay(int product) override { record_->adCalls.push_back("pay(" + std::to_string(product) + ")"); }
+    void showRewardAd(const char* tag, int kind) override {
+        record_->adCalls.push_back(std::string("showRewardAd(") + tag + "," + std::to_string(kind) + ")");
+        VelmSDK::_pendingRewardKind = kind;  // as the bridge keeps it for the result
+    }
+    void rateUs() override { record_->adCalls.emplace_back("rateUs()"); }
+    void getApp(const char* package) override {
+        record_->adCalls.push_back(std::string("getApp(") + package + ")");
+    }
     void setUserProperty(const char* name, const char* value) override {
         record_->properties.emplace_back(name, value);
     }

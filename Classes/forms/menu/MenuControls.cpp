@@ -4,7 +4,9 @@
 #include "orvCore/component/ani/BaseAniPlayer.h"
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIBase.h"
+#include "orvCore/component/ui/UIEditBox.h"
 #include "orvCore/component/ui/UILabelBase.h"
+#include "orvCore/component/ui/game/LocalProgressBar.h"
 
 namespace menu {
 
@@ -23,11 +25,29 @@ cc::BaseAniPlayer* aniPlayerOf(cc::UIBase* box) {
 }
 
 void setBarPercent(cc::UIBase* bar, float percent, bool immediate) {
-    // The game's progress bar (orv::LocalProgressBar::setPercent) takes the percent here.
+    if (auto* typed = dynamic_cast<orv::LocalProgressBar*>(bar)) typed->setPercent(percent, immediate);
 }
 
 void setVisible(cc::UIBase* control, bool visible) {
     if (control) control->setVisible(visible);
+}
+
+bool isShown(cc::UIBase* control) {
+    return control && control->isVisible();
+}
+
+void setUserTouch(cc::UIBase* control, bool enabled) {
+    if (control) control->setEnableUserTouch(enabled);
+}
+
+std::string editText(cc::UIBase* editBox) {
+    auto* typed = dynamic_cast<cc::UIEditBox*>(editBox);
+    return typed && typed->editBox ? typed->editBox->text() : std::string();
+}
+
+void setEditText(cc::UIBase* editBox, const std::string& text) {
+    auto* typed = dynamic_cast<cc::UIEditBox*>(editBox);
+    if (typed && typed->editBox) typed->editBox->setText(text);
 }
 
 }  // namespace menu

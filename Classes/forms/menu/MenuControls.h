@@ -20,5 +20,12 @@ cc::BaseAniPlayer* aniPlayerOf(cc::UIBase* box);
 void setBarPercent(cc::UIBase* bar, float percent, bool immediate);
 // Shows or hides a control when it exists.
 void setVisible(cc::UIBase* control, bool visible);
+// Whether the control exists and is visible.
+bool isShown(cc::UIBase* control);
+// Turns the control's own reaction to the player's touches on or off when it exists.
+void setUserTouch(cc::UIBase* control, bool enabled);
+// The text typed into an edit box ("" for anything else), and the text put into one.
+std::string editText(cc::UIBase* editBox);
+void setEditText(cc::UIBase* editBox, const std::string& text);
 
 }  // namespace menu

@@ -1,5 +1,5 @@
-// orv::UIFormEnjoyGame: the form "enjoygame", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormEnjoyGame: the rating prompt "enjoygame", opened by the map forms' entry queue. The class
+// wires nothing: the form shows its editor layout, and what its buttons do is the layout's own.
 #pragma once
 
 #include <utility>

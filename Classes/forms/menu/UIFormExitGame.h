@@ -1,8 +1,7 @@
-// orv::UIFormExitGame: the form "exitgame", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormExitGame: the quit-app dialog "exitgame" that the menus' back key opens. On its way in
+// it may ask for the quit interstitial, within the daily limit of the remote record "show_quit_ads"
+// and not on the first launch; the offer counts when asked for, shown or not. "bt2" ends the app.
 #pragma once
-
-#include <utility>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
@@ -13,7 +12,7 @@ class UIFormExitGame : public cc::CreateSimpleT<UIFormExitGame, cc::UICustomBase
 public:
     static constexpr const char* kFormName = "exitgame";
 
-    explicit UIFormExitGame(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormExitGame(cc::CustomControlCreateFuncParameters&& params);
 };
 
 }  // namespace orv

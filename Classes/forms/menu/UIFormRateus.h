@@ -1,8 +1,6 @@
-// orv::UIFormRateus: the form "rateus", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormRateus: the rate-us dialog "rateus". "bt1" opens the store page of the app's own
+// package (a setting of the build) and closes the dialog. No code opens it by name.
 #pragma once
-
-#include <utility>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
@@ -13,7 +11,7 @@ class UIFormRateus : public cc::CreateSimpleT<UIFormRateus, cc::UICustomBase> {
 public:
     static constexpr const char* kFormName = "rateus";
 
-    explicit UIFormRateus(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormRateus(cc::CustomControlCreateFuncParameters&& params);
 };
 
 }  // namespace orv

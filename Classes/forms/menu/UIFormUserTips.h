@@ -1,8 +1,8 @@
-// orv::UIFormUserTips: the form "user_tips", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormUserTips: the first-run consent dialog "user_tips". "bt1" records the consent (the
+// player data's first-pop-form flag of FormType 4) and closes the dialog; "bt2" and "bt3" open the
+// privacy-policy and terms-of-use pages and leave it open. There is no way to decline. No code opens
+// the dialog by name and nothing reads the flag.
 #pragma once
-
-#include <utility>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
@@ -13,7 +13,7 @@ class UIFormUserTips : public cc::CreateSimpleT<UIFormUserTips, cc::UICustomBase
 public:
     static constexpr const char* kFormName = "user_tips";
 
-    explicit UIFormUserTips(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormUserTips(cc::CustomControlCreateFuncParameters&& params);
 };
 
 }  // namespace orv

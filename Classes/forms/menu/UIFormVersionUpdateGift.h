@@ -1,11 +1,15 @@
-// orv::UIFormVersionUpdateGift: the form "updateget", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormVersionUpdateGift: the gift "updateget" for a player whose app was updated, opened by the
+// map forms' entry queue. The gift (50 coins, one prop 1, one prop 2) is added to the player's stock
+// by the queue in the same step in which it stores the new version as seen (kGift, grantGift), so it
+// can never be lost; "bt2" closes this form and then shows the gift in "item_get", whose confirm only
+// closes it.
 #pragma once
 
-#include <utility>
+#include <vector>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
+#include "player/Goods.h"
 
 namespace orv {
 
@@ -13,9 +17,14 @@ class UIFormVersionUpdateGift : public cc::CreateSimpleT<UIFormVersionUpdateGift
 public:
     static constexpr const char* kFormName = "updateget";
 
-    explicit UIFormVersionUpdateGift(cc::CustomControlCreateFuncParameters&& params) {
-        initWith(std::move(params));
-    }
+    explicit UIFormVersionUpdateGift(cc::CustomControlCreateFuncParameters&& params);
+
+    // The update gift, in grant order.
+    static const std::vector<Goods>& gift();
+    // Adds the gift to the player's stock (the map queue, when it stores the new version).
+    static void grantGift();
+    // Shows the gift in "item_get" (run from the main-thread queue after "bt2").
+    static void showGift();
 };
 
 }  // namespace orv

@@ -1,8 +1,7 @@
-// orv::UIFormVersionUpdateTips: the form "update", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the menu and dialog forms.
+// orv::UIFormVersionUpdateTips: the notice "update" that a newer version of the app is available,
+// opened by the map forms' entry queue. "bt3" runs the platform's rating and store flow; the dialog
+// does not close itself (its layout's own buttons do).
 #pragma once
-
-#include <utility>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
@@ -13,9 +12,7 @@ class UIFormVersionUpdateTips : public cc::CreateSimpleT<UIFormVersionUpdateTips
 public:
     static constexpr const char* kFormName = "update";
 
-    explicit UIFormVersionUpdateTips(cc::CustomControlCreateFuncParameters&& params) {
-        initWith(std::move(params));
-    }
+    explicit UIFormVersionUpdateTips(cc::CustomControlCreateFuncParameters&& params);
 };
 
 }  // namespace orv
