@@ -1,5 +1,7 @@
-// orv::UIFormRankTips: the form "ranktips", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the feature forms.
+// orv::UIFormRankTips: the league result tips "ranktips", built from its editor layout by the form
+// registry. The map forms' end-of-league flow pops it up with the finished race's place and league
+// level and closes it 4 s later; so far it keeps both, and the tips themselves come with the league
+// forms.
 #pragma once
 
 #include <utility>
@@ -14,6 +16,18 @@ public:
     static constexpr const char* kFormName = "ranktips";
 
     explicit UIFormRankTips(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+
+    // place: the player's 0-based final place; league: the finished race's league level.
+    void initWithRanking(int place, int league) {
+        place_ = place;
+        league_ = league;
+    }
+    int getPlace() const { return place_; }
+    int getLeague() const { return league_; }
+
+private:
+    int place_ = 0;
+    int league_ = 0;
 };
 
 }  // namespace orv

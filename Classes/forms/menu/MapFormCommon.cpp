@@ -1,7 +1,11 @@
 #include "forms/menu/MapFormCommon.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
+#include "app/config/RemoteConfig.h"
+#include "engine/services/clock.h"
 #include "forms/level/UIFormStandby.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/ScrollMap.h"
@@ -12,8 +16,10 @@
 #include "orvCore/component/ui/UIBase.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "orvCore/component/ui/WeakNodeRef.h"
+#include "player/AchievementSystem.h"
 #include "player/DBSystem.h"
 #include "player/LeaderboardSystem.h"
+#include "player/MissionSystem.h"
 #include "player/RankSystem.h"
 #include "player/UserManager.h"
 
@@ -100,39 +106,49 @@ void openNextStandby() {
     if (standby) standby->initWithLevelId(level, "");
 }
 
-void tickQueue(cc::UIBase* form, std::vector<std::string>& queue, bool paged) {
-    if (queue.empty()) {
-        form->setTouchEnable(true);
-    } else if (!cc::UIManager::getInstance()->isPopUpFormExit()) {
-        const std::string entry = queue.back();
-        queue.pop_back();
-        handleEntry(form, entry, paged);
-    }
-    menu::setLabel(form->findChildByName(form->getFormName(), "tb7"),
-                   RankSystem::getInstance()->getCntDown());
-}
-
-void handleEntry(cc::UIBase* form, const std::string& entry, bool paged) {
-    if (entry == kTouchCloseMarker || entry == kTouchOpenMarker) {
-        const bool on = entry == kTouchOpenMarker;
-        form->setTouchEnable(on);
-        if (paged) {
-            if (UIFormNewMainMenu* menu = pagedMenu()) menu->setCustomTouchEnable(on);
-        }
-        return;
-    }
-    if (entry == "standby") {
-        openNextStandby();
-        return;
-    }
-    // The time-limited mission's unlock, the end of a league and the win-streak rise have flows of
-    // their own (the mission panel, the league button and the streak form); the rest open by name.
-    if (entry == kTimeMissionMarker) return;
-    cc::UIManager::getInstance()->popUpFormByName(entry, false);
-}
-
 UIFormNewMainMenu* pagedMenu() {
     return dynamic_cast<UIFormNewMainMenu*>(cc::UIManager::getInstance()->getRunningForm(0));
+}
+
+bool versionLess(const std::string& a, const std::string& b) {
+    // std::string compares its bytes as unsigned char, then by length.
+    return a.compare(b) < 0;
+}
+
+bool ratingDue(int top, int startLevel, int intervalLevel) {
+    if (top < startLevel) return false;
+    const int64_t past = static_cast<int64_t>(top) - startLevel;
+    if (intervalLevel == 0) return past == 0;
+    return past % intervalLevel == 0;
+}
+
+bool timeMissionWindowOpen() {
+    const MissionSystem* missions = MissionSystem::getInstance();
+    const int window = missions->tMissionParams.size() > 1 ? missions->tMissionParams[1] : 0;
+    return engine::clock().unixSeconds() - missions->tStartTime < window;
+}
+
+bool winStreakBarShown(int c, int m, bool newLevel) {
+    return c >= 1 && (c < m || (c == m && newLevel));
+}
+
+double winStreakPercent(int value, int m) {
+    if (m <= 0) return 0;
+    return std::clamp(static_cast<double>(value) * 100.0 / m, 0.0, 100.0);
+}
+
+int leagueOpenLevel() {
+    return remoteInt(RemoteConfig::getRemoteConfig("race_open_level").level);
+}
+
+int achievementButtonLevel() {
+    int level = 100000;
+    if (!RemoteConfig::getAchiRemoveConfig()) return level;
+    if (const auto* rows = AchievementSystem::getInstance()->rows) {
+        for (const orv::AchievementData& row : *rows)
+            level = std::min(level, row.unlockLevel);
+    }
+    return level;
 }
 
 }  // namespace orv::mapform

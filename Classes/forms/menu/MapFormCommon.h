@@ -43,16 +43,37 @@ void initPlayButton(cc::UIBase* form, ScrollMap* map);
 // The coin count "tb2", the daily-bonus dot "tb11", the nick-name dot "tb16" and "bt3", with their
 // broadcasts registered for the form.
 void initCounters(cc::UIBase* form);
-// One tick of the entry pop-up queue while it is not busy and (for "map") the map page shows: an
-// empty queue gives the form its touch back; otherwise, when no pop-up is open, the newest entry is
-// taken and handled. `paged`: the markers also step the paged menu's touch lock.
-void tickQueue(cc::UIBase* form, std::vector<std::string>& queue, bool paged);
-// Handles one entry: a touch marker, the pre-level form, or a form opened by its name.
-void handleEntry(cc::UIBase* form, const std::string& entry, bool paged);
 // Opens the pre-level form of the next level (or "comesoon" past the last level); a level left
 // through the pause menu reopens as the current level, and the flag is cleared.
 void openNextStandby();
 // The paged main menu when it is the running main form, or null.
 UIFormNewMainMenu* pagedMenu();
+
+// ---- Rules of the entry queue, as plain code ----
+
+inline constexpr const char* kStreakCountDownKey = "WinStreakCntDown";
+inline constexpr double kStreakCountDownInterval = 1.0;
+inline constexpr float kGainBadgeDelay = 1.5f;
+inline constexpr float kStreakBarDelay = 2.3f;
+inline constexpr double kLeagueTableSeconds = 1.5;
+inline constexpr double kLeagueTipsSeconds = 4.0;
+inline constexpr double kStreakCloseDelay = 0.5;
+
+// Versions compare as byte strings: the common prefix byte by byte, then the shorter is smaller.
+bool versionLess(const std::string& a, const std::string& b);
+// The rating prompt is due at top level `top` for a start level and an interval level (an interval
+// of 0 matches the start level only).
+bool ratingDue(int top, int startLevel, int intervalLevel);
+// The time-limited mission's window is open now (now - start time < the window length, seconds).
+bool timeMissionWindowOpen();
+// The win-streak unlock bar shows for the bar values (c, m): c >= 1 and either c < m, or c = m right
+// after the win that reached it.
+bool winStreakBarShown(int c, int m, bool newLevel);
+// A percent of the bar: value x 100 / m limited to 0..100 (0 for m <= 0).
+double winStreakPercent(int value, int m);
+// The league's open level: the remote record "race_open_level", its level truncated.
+int leagueOpenLevel();
+// The lowest unlock level over the achievement table while achievements are on, else 100000.
+int achievementButtonLevel();
 
 }  // namespace orv::mapform

@@ -2,15 +2,21 @@
 
 #include "app/sdk/VelmSDK.h"
 #include "forms/feature/UIFormDMission.h"
+#include "forms/menu/CXPageView.h"
 #include "forms/menu/MainSceneUIType.h"
+#include "forms/menu/MapFormFlows.h"
 #include "forms/menu/ScrollMap.h"
 #include "forms/menu/TileMap.h"
+#include "forms/menu/UIFormIconFly.h"
 #include "forms/menu/UIFormNewMainMenu.h"
 #include "gameplay/level/GameData.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "player/LeaderboardSystem.h"
 #include "player/MissionSystem.h"
 #include "player/RankSystem.h"
 #include "player/UserManager.h"
+#include "player/rundata/RunDataManager.h"
+#include "player/rundata/RunDataReaders.h"
 
 namespace orv {
 
@@ -53,23 +59,12 @@ void UIFormMainMenu::initScrollMap(ScrollDir dir) {
         _scrollMap->jumpToTop();
     else
         _scrollMap->jumpToLevelId(GameData::getInstance()->currentLevel);
-    _scrollMap->unLockNewLevel([this](int, int unlocked) {
-        ScrollFlag flag;
-        if (!mapform::scrollFlagOf(unlocked, &flag)) return;
-        // With the mission panel, its increment animation (UIFormDMission::showIncreAni with
-        // _increAniDelay) plays first and starts the queue from its continuation.
-        startPopUpForm(flag);
-    });
+    _scrollMap->unLockNewLevel([this](int, int unlocked) { mapflow::onMapUnlocked(this, unlocked); });
     if (cc::UIBase* holder = findChildByName(kFormName, "tb1")) holder->addChild(_scrollMap);
 }
 
 void UIFormMainMenu::checkPopForm() {
-    _popUpQueue.emplace_back(mapform::kTouchOpenMarker);
-    GameData* game = GameData::getInstance();
-    if (game->newLevelUnlocked || game->leftLevelFromPause) _popUpQueue.emplace_back("standby");
-    // The time-limited mission, league, free-coin, win-streak, daily-bonus, rating and update entries
-    // are appended here, between the pre-level form and the closing marker.
-    _popUpQueue.emplace_back(mapform::kTouchCloseMarker);
+    mapflow::fillQueue(this);
 }
 
 void UIFormMainMenu::startPopUpForm(ScrollFlag) {
@@ -86,36 +81,63 @@ bool UIFormMainMenu::pageShown() {
 
 void UIFormMainMenu::onQueueTick() {
     if (_isBusy || !pageShown()) return;
-    mapform::tickQueue(this, _popUpQueue, true);
+    mapflow::tickQueue(this);
 }
 
 void UIFormMainMenu::initRank() {
-    // The league button "bt4" with its count-down, league marks, place and gain badge.
+    mapflow::initRank(this);
 }
 
 void UIFormMainMenu::updateRankUI() {
-    // The league level marks "or49".."or52", the race icon "or53" and the place "tb9".
+    mapflow::updateRankUI(this);
 }
 
 void UIFormMainMenu::rankLeagueUpdate() {
-    // The end-of-league flow: the finished table, the next race, its rewards and the result tips.
+    mapflow::rankLeagueUpdate(this);
 }
 
 void UIFormMainMenu::initWinStreakBar() {
-    // The win-streak unlock bar "or59" with its text "tb14"; the button or count-down otherwise.
+    mapflow::initWinStreakBar(this);
 }
 
 void UIFormMainMenu::initWinStreakOther() {
-    // The win-streak button "bt11", "or57", the closed-window group "or60" and its count-down "tb13".
+    mapflow::initWinStreakOther(this);
 }
 
 void UIFormMainMenu::checkTimeLimitMissionVisible() {
-    // The mission panel's time-limit bar while the time-limited mission's window is open.
+    mapflow::checkTimeLimitMissionVisible(this);
 }
 
 void UIFormMainMenu::checkIconFly(std::function<void()> done) {
-    // The icon flight towards a tab that the top level has just unlocked runs first.
-    if (done) done();
+    UserManager* user = UserManager::getInstance();
+    LeaderboardSystem* leaderboard = LeaderboardSystem::getInstance();
+    const int top = user->userRef->topLevelId;
+    FormType flag = FormTypeIconFlyFirst;
+    MainSceneUIType page = MAIN_SCENE_UI_ACHIEVEMENT;
+    if (top == mapform::achievementButtonLevel() && !user->isFirstPopForm(FormTypeIconFlyFirst)) {
+        flag = FormTypeIconFlyFirst;
+        page = MAIN_SCENE_UI_ACHIEVEMENT;
+    } else if (top == leaderboard->getUnlockLevel() && leaderboard->leaderboardRemoteOpen() &&
+               !user->isFirstPopForm(FormTypeIconFlySecond)) {
+        flag = FormTypeIconFlySecond;
+        page = MAIN_SCENE_UI_LEADERBOARD;
+    } else {
+        if (done) done();
+        return;
+    }
+    const auto* events = RunDataManager::find<RDIconFly>();
+    const EventConfigInfo* event = events ? events->getEventDatasWithType(page) : nullptr;
+    auto* fly = event ? dynamic_cast<UIFormIconFly*>(
+                            cc::UIManager::getInstance()->popUpFormByName(UIFormIconFly::kFormName, false))
+                      : nullptr;
+    if (!fly) {
+        // No event or no form: nothing to fly, the caller goes on.
+        if (done) done();
+        return;
+    }
+    user->setFirstPopForm(flag, true);
+    if (done) fly->onExitDelegate += [done](cc::UIBase*) { done(); };
+    fly->initUI(*event, _pager ? _pager->getNavigationBar() : nullptr);
 }
 
 void UIFormMainMenu::setCustomTouchEnable(bool on) {

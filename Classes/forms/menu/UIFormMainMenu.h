@@ -28,6 +28,9 @@ class UIFormDMission;
 class UIFormMainMenu : public cc::CreateSimpleT<UIFormMainMenu, cc::UICustomBase>, public CXPageDelegate {
 public:
     static constexpr const char* kFormName = "map";
+    // The paged menu's page: the queue's markers and the end of a league step its touch lock.
+    static constexpr bool kPaged = true;
+    static constexpr bool kLoginAchievement = false;
 
     explicit UIFormMainMenu(cc::CustomControlCreateFuncParameters&& params);
     ~UIFormMainMenu() override;
@@ -42,9 +45,11 @@ public:
     void initRank();
     void updateRankUI();
     void rankLeagueUpdate();
-    // The win-streak corner.
+    // The win-streak corner: the unlock bar, or the button or the count-down to the daily window.
     void initWinStreakBar();
     void initWinStreakOther();
+    // Nothing calls these two: the mission panel's time-limit bar while the window is open, and the
+    // flight of a newly unlocked tab's icon (achievements, leaderboard) before `done`.
     void checkTimeLimitMissionVisible();
     void checkIconFly(std::function<void()> done);
     // The form's own touch and a step of the paged menu's lock.

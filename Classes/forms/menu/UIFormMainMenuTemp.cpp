@@ -2,12 +2,15 @@
 
 #include "app/sdk/VelmSDK.h"
 #include "forms/feature/UIFormDMission.h"
+#include "forms/feature/UIFormLeaderBoard.h"
+#include "forms/menu/MapFormFlows.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/MenuRules.h"
 #include "forms/menu/ScrollMap.h"
 #include "forms/menu/TileMap.h"
 #include "gameplay/level/GameData.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "player/LeaderboardSystem.h"
 #include "player/MissionSystem.h"
 #include "player/RankSystem.h"
 #include "player/UserManager.h"
@@ -60,23 +63,12 @@ void UIFormMainMenuTemp::initScrollMap(ScrollDir dir) {
         _scrollMap->jumpToTop();
     else
         _scrollMap->jumpToLevelId(GameData::getInstance()->currentLevel);
-    _scrollMap->unLockNewLevel([this](int, int unlocked) {
-        ScrollFlag flag;
-        if (!mapform::scrollFlagOf(unlocked, &flag)) return;
-        // With the mission panel, its increment animation (UIFormDMission::showIncreAni with
-        // _increAniDelay) plays first and starts the queue from its continuation.
-        startPopUpForm(flag);
-    });
+    _scrollMap->unLockNewLevel([this](int, int unlocked) { mapflow::onMapUnlocked(this, unlocked); });
     if (cc::UIBase* holder = findChildByName(kFormName, "tb1")) holder->addChild(_scrollMap);
 }
 
 void UIFormMainMenuTemp::checkPopForm() {
-    _popUpQueue.emplace_back(mapform::kTouchOpenMarker);
-    GameData* game = GameData::getInstance();
-    if (game->newLevelUnlocked || game->leftLevelFromPause) _popUpQueue.emplace_back("standby");
-    // The time-limited mission, league, login-days achievement, free-coin, win-streak, daily-bonus,
-    // rating and update entries are appended here, between the pre-level form and the closing marker.
-    _popUpQueue.emplace_back(mapform::kTouchCloseMarker);
+    mapflow::fillQueue(this);
 }
 
 void UIFormMainMenuTemp::startPopUpForm(ScrollFlag) {
@@ -87,39 +79,60 @@ void UIFormMainMenuTemp::startPopUpForm(ScrollFlag) {
 
 void UIFormMainMenuTemp::onQueueTick() {
     if (_isBusy) return;
-    mapform::tickQueue(this, _popUpQueue, false);
+    mapflow::tickQueue(this);
 }
 
 void UIFormMainMenuTemp::initRank() {
-    // The league button "bt4" with its count-down, league marks, place and gain badge.
+    mapflow::initRank(this);
 }
 
 void UIFormMainMenuTemp::updateRankUI() {
-    // The league level marks "or49".."or52", the race icon "or53" and the place "tb9".
+    mapflow::updateRankUI(this);
 }
 
 void UIFormMainMenuTemp::rankLeagueUpdate() {
-    // The end-of-league flow: the finished table, the next race, its rewards and the result tips.
+    mapflow::rankLeagueUpdate(this);
 }
 
 void UIFormMainMenuTemp::initWinStreakBar() {
-    // The win-streak unlock bar "or59" with its text "tb14"; the button or count-down otherwise.
+    mapflow::initWinStreakBar(this);
 }
 
 void UIFormMainMenuTemp::initWinStreakOther() {
-    // The win-streak button "bt11", "or57", the closed-window group "or60" and its count-down "tb13".
+    mapflow::initWinStreakOther(this);
 }
 
 void UIFormMainMenuTemp::initLeaderboard() {
-    // "bt13" and "or64" while the leaderboard is open; "bt13" opens "top_player".
+    const bool open = LeaderboardSystem::getInstance()->leaderboardOpen();
+    menu::setVisible(findChildByName(kFormName, "or64"), open);
+    cc::UIBase* button = findChildByName(kFormName, "bt13");
+    menu::setVisible(button, open);
+    menu::setUserTouch(button, open);
+    if (!button) return;
+    button->setTouchEndCallback([](cc::UIBase*) {
+        cc::UIBase* shown = cc::UIManager::getInstance()->popUpFormByName("top_player", false);
+        if (auto* page = dynamic_cast<UIFormLeaderBoard*>(shown)) page->enterForm();
+    });
 }
 
 void UIFormMainMenuTemp::initAchievement() {
-    // "bt12" and "or62" from the lowest achievement unlock level; the red dot "tb15".
+    const bool reached = UserManager::getInstance()->userRef->topLevelId >= mapform::achievementButtonLevel();
+    menu::setVisible(findChildByName(kFormName, "or62"), reached);
+    cc::UIBase* button = findChildByName(kFormName, "bt12");
+    menu::setVisible(button, reached);
+    menu::setUserTouch(button, reached);
+    cc::UIBase* dot = findChildByName(kFormName, "tb15");
+    menu::setVisible(dot, menu::achievementRewardWaiting());
+    if (dot) {
+        cc::WeakNodeRef<cc::UIBase> owner(dot);
+        cc::UIManager::getInstance()->registerUIRefreshFunctionWithName("RefreshUIAchieve", dot, [owner] {
+            menu::setVisible(owner.get(), menu::achievementRewardWaiting());
+        });
+    }
 }
 
 void UIFormMainMenuTemp::checkTimeLimitMissionVisible() {
-    // The mission panel's time-limit bar while the time-limited mission's window is open.
+    mapflow::checkTimeLimitMissionVisible(this);
 }
 
 void UIFormMainMenuTemp::checkIconFly(std::function<void()> done) {

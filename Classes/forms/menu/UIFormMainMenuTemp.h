@@ -21,6 +21,9 @@ class UIFormDMission;
 class UIFormMainMenuTemp : public cc::CreateSimpleT<UIFormMainMenuTemp, cc::UICustomBase> {
 public:
     static constexpr const char* kFormName = "map_a";
+    static constexpr bool kPaged = false;
+    // Its queue announces the login-days achievement ("achieve_s").
+    static constexpr bool kLoginAchievement = true;
 
     explicit UIFormMainMenuTemp(cc::CustomControlCreateFuncParameters&& params);
     ~UIFormMainMenuTemp() override;

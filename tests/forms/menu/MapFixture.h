@@ -33,31 +33,36 @@ inline const char* kMaplistForm =
     "form comesoon\n"
     "  bt1 UIButton rect 0 0 100 100 values 0 -1 -1\n";
 
+// The page file: `buttons` objects of 80 x 60, 120 points apart upward from y 100 (y-up).
+inline void writePageFile(engine::test::TempRoots& roots, int buttons, int height,
+                          const std::string& name = "background/background.tmx") {
+    std::vector<std::string> lines = {"map 10 " + std::to_string(height / 100) + " 72 100", "group object"};
+    for (int i = 0; i < buttons; ++i) {
+        const int upY = 100 + 120 * i;
+        const int tmxY = height - upY - 60;  // the reader turns TMX y (down) into y up
+        lines.push_back("object - - 300 " + std::to_string(tmxY) + " 80 60");
+    }
+    std::string tmx;
+    std::string error;
+    ASSERT_TRUE(tmx_writer::fromLines(lines, &tmx, &error)) << error;
+    roots.writeResource(name, tmx);
+}
+inline void writeExtensionPicture(engine::test::TempRoots& roots, int height) {
+    roots.writeResource("background/background_ex.png", media_writer::solidPng(720, height, 0x336633ff));
+}
+// Pages of 15 buttons and 2000 points, a picture of 600 (bottom offset 200, top clamp 400).
+inline void writeStandardMap(engine::test::TempRoots& roots) {
+    writePageFile(roots, 15, 2000);
+    writeExtensionPicture(roots, 600);
+}
+
 class MapFixture : public MenuFixture {
 protected:
-    // The page file: `buttons` objects of 80 x 60, 120 points apart upward from y 100 (y-up).
     void writePageFile(int buttons, int height, const std::string& name = "background/background.tmx") {
-        std::vector<std::string> lines = {"map 10 " + std::to_string(height / 100) + " 72 100",
-                                          "group object"};
-        for (int i = 0; i < buttons; ++i) {
-            const int upY = 100 + 120 * i;
-            const int tmxY = height - upY - 60;  // the reader turns TMX y (down) into y up
-            lines.push_back("object - - 300 " + std::to_string(tmxY) + " 80 60");
-        }
-        std::string tmx;
-        std::string error;
-        ASSERT_TRUE(tmx_writer::fromLines(lines, &tmx, &error)) << error;
-        roots().writeResource(name, tmx);
+        menutest::writePageFile(roots(), buttons, height, name);
     }
-    void writeExtensionPicture(int height) {
-        roots().writeResource("background/background_ex.png",
-                              media_writer::solidPng(720, height, 0x336633ff));
-    }
-    // Pages of 15 buttons and 2000 points, a picture of 600 (bottom offset 200, top clamp 400).
-    void writeStandardMap() {
-        writePageFile(15, 2000);
-        writeExtensionPicture(600);
-    }
+    void writeExtensionPicture(int height) { menutest::writeExtensionPicture(roots(), height); }
+    void writeStandardMap() { menutest::writeStandardMap(roots()); }
 };
 
 }  // namespace menutest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "forms/level/UIFormStandby.h"
 #include "forms/menu/CXPageView.h"
@@ -15,6 +16,9 @@
 #include "forms/menu/UIFormNewMainMenu.h"
 #include "orvCore/component/ui/UILabelBase.h"
 #include "player/ChallengeSystem.h"
+#include "player/DBSystem.h"
+#include "player/MissionSystem.h"
+#include "player/RankSystem.h"
 
 namespace {
 
@@ -22,7 +26,7 @@ class MapFormTest : public menutest::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        ChallengeSystem::destroyInstance();
+        resetSystems();
         engine::Files::instance().setSearchPaths({roots().resourceDir(), ORV_SAMPLE_DATA_DIR});
         ui()->initUIDataWithFile("UI/uiform.bin");
         ui()->initUIControlDataWithFile("UI/uicontrol.bin");
@@ -32,8 +36,14 @@ protected:
         setUpScene();
     }
     void TearDown() override {
-        ChallengeSystem::destroyInstance();
+        resetSystems();
         MenuFixture::TearDown();
+    }
+    static void resetSystems() {
+        ChallengeSystem::destroyInstance();
+        MissionSystem::destroyInstance();
+        RankSystem::destroyInstance();
+        DBSystem::destroyInstance();
     }
 
     template <class Form>
@@ -90,7 +100,8 @@ TEST_F(MapFormTest, TheQueueTurnsTouchOffAndOnAndOpensTheNextLevelAfterAWin) {
     EXPECT_EQ(form->_popUpQueue,
               (std::vector<std::string>{"NewMainUITouchOpen", "standby", "NewMainUITouchClose"}));
     EXPECT_FALSE(form->isTouchEnable());
-    frames().advance(0.5);  // the unlock effect and the first ticks
+    // The unlock effect, the mission panel's unlock bar, then the first ticks.
+    ASSERT_TRUE(frames().runUntil([&] { return ui()->getTopPopUpForm() != nullptr; }));
     auto* standby = dynamic_cast<orv::UIFormStandby*>(ui()->getTopPopUpForm());
     ASSERT_NE(standby, nullptr);
     EXPECT_EQ(standby->getLevelId(), 6);
@@ -111,7 +122,12 @@ TEST_F(MapFormTest, ALevelLeftThroughThePauseMenuReopensAndTheFlagIsCleared) {
     auto* form = run<orv::UIFormMainMenuTemp>("map_a");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(game().leftLevelFromPause);  // only the queue clears it
-    frames().advance(0.3);
+    // Earlier pop-ups of the visit (the daily bonus of a second visit) are closed as they come.
+    ASSERT_TRUE(frames().runUntil([&] {
+        cc::UIBase* top = ui()->getTopPopUpForm();
+        if (top && top->getFormName() != "standby") ui()->removePopUpForm(top);
+        return top && top->getFormName() == "standby";
+    }));
     auto* standby = dynamic_cast<orv::UIFormStandby*>(ui()->getTopPopUpForm());
     ASSERT_NE(standby, nullptr);
     EXPECT_EQ(standby->getLevelId(), 7);
@@ -134,8 +150,9 @@ TEST_F(MapFormTest, ThePagedMenuOpensOnTheMapAndHooksItsPage) {
     ASSERT_TRUE(map->_pageGate);
     EXPECT_TRUE(map->_pageGate(MAIN_SCENE_UI_MAP));
     EXPECT_FALSE(map->_pageGate(MAIN_SCENE_UI_SHOP));
-    // Touch: the map took one step of the lock and its first queue start gave it back.
-    frames().advance(0.3);
+    // Touch: the map took one step of the lock and its first queue start gave it back; the queue's
+    // markers took one more and gave it back.
+    ASSERT_TRUE(frames().runUntil([&] { return map->_popUpQueue.empty(); }));
     EXPECT_EQ(menu->getTouchCounter(), 0);
     // Another page: the gate closes at once, so the map's queue waits.
     map->_showPageFunc(MAIN_SCENE_UI_SHOP);
@@ -172,7 +189,8 @@ TEST_F(MapFormTest, AChallengeLevelOpensTheMenuOnTheChallengePageOnce) {
 
 TEST_F(MapFormTest, TheTouchLockNests) {
     auto* menu = run<orv::UIFormNewMainMenu>("top_ui");
-    frames().advance(0.3);
+    auto* map = dynamic_cast<orv::UIFormMainMenu*>(menu->getPage(MAIN_SCENE_UI_MAP));
+    ASSERT_TRUE(frames().runUntil([&] { return map->_popUpQueue.empty(); }));
     menu->setCustomTouchEnable(false);
     menu->setCustomTouchEnable(false);
     menu->setCustomTouchEnable(true);
@@ -182,6 +200,56 @@ TEST_F(MapFormTest, TheTouchLockNests) {
     menu->setCustomTouchEnable(true);
     frames().step();
     EXPECT_TRUE(menu->isTouchEnable());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapFormTest, TheTimeLimitedMissionIsAnnouncedOnThePanelBeforeItsForm) {
+    player().setTopLevelId(6);
+    game().currentLevel = 6;
+    MissionSystem* missions = MissionSystem::getInstance();
+    missions->tInactive = true;             // the announcement is due
+    missions->tRunningAtLevelStart = true;  // the window closed during the last level
+    auto* form = run<orv::UIFormMainMenuTemp>("map_a");
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->_missionPanel, nullptr);
+    EXPECT_EQ(form->_popUpQueue, (std::vector<std::string>{"NewMainUITouchOpen", "ShowTMissionUnlock",
+                                                           "t_mission", "NewMainUITouchClose"}));
+    // Taken from the back: the mission's form first (building it starts its window)...
+    ASSERT_TRUE(frames().runUntil([&] { return ui()->getTopPopUpFormByName("t_mission") != nullptr; }));
+    EXPECT_EQ(form->_popUpQueue, (std::vector<std::string>{"NewMainUITouchOpen", "ShowTMissionUnlock"}));
+    EXPECT_EQ(missions->tStartTime, engine::clock().unixSeconds());
+    // ...then, once it is closed, the panel's announcement, which holds the queue while it plays.
+    ui()->removePopUpForm(ui()->getTopPopUpFormByName("t_mission"));
+    ASSERT_TRUE(frames().runUntil([&] { return form->_popUpQueue.empty() && !form->_isBusy; }));
+    frames().step();
+    EXPECT_TRUE(form->isTouchEnable());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapFormTest, TheEndOfALeagueTakesAndGivesBackOneStepOfThePagedMenusLock) {
+    auto* menu = run<orv::UIFormNewMainMenu>("top_ui");
+    ASSERT_NE(menu, nullptr);
+    auto* map = dynamic_cast<orv::UIFormMainMenu*>(menu->getPage(MAIN_SCENE_UI_MAP));
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return map->_popUpQueue.empty(); }));
+    ASSERT_EQ(menu->getTouchCounter(), 0);
+
+    // Without the player's id the request for the next race fails at once: the flow ends after
+    // the finished table's 1.5 s.
+    map->rankLeagueUpdate();
+    EXPECT_TRUE(map->_isBusy);
+    EXPECT_EQ(menu->getTouchCounter(), -1);
+    frames().advance(1.0);
+    EXPECT_EQ(menu->getTouchCounter(), -1);
+    frames().advance(1.0);
+    EXPECT_FALSE(map->_isBusy);
+    EXPECT_EQ(menu->getTouchCounter(), 0);
 }
 
 }  // namespace
