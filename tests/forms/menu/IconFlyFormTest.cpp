@@ -18,8 +18,10 @@
 
 namespace {
 
+// The form's out action (7, on its backdrop) takes 0.2 s and then closes it.
 const char* kForms =
     "form icon_fly\n"
+    "  bg  UIAniBox   rect 0 0 720 1280 values 0 -1 7\n"
     "  tb1 UILabelTTF rect 160 300 400 80 values 0 -1 -1 \"\" \"fonts/main.ttf\"\n"
     "  or2 UIAniBox   rect 310 590 100 100 values 0 -1 -1\n"
     "form top_ui\n"
@@ -39,6 +41,7 @@ const char* kForms =
     "    or16 UIAniBox rect 0 1140 4 130 values 0 -1 -1\n"
     "    or19 UIAniBox rect 0 1140 4 130 values 0 -1 -1\n";
 
+constexpr int kOutAction = 7;
 // The sample data's item icons (class id 1, one action per item).
 const cc::AnimationID kIcon(1, 2);
 
@@ -52,6 +55,7 @@ protected:
         // After the fixture's reset of the effect library, which would drop the stand-in.
         effectLibrary = std::make_unique<fakefx::EffectLibrary>();
         effectLibrary->add(orv::UIFormIconFly::kLandingEffect, 0.5);
+        installActionRunner(kActionSeconds, {kOutAction});
         loadDialogs(kForms);
         // A plain menu form carrying the navigation bar under "or1".
         ui()->registUICustomControlCreateFunc("top_ui", "top_ui",
@@ -118,7 +122,9 @@ TEST_F(IconFlyForm, TheIconFliesToItsTabBurstsAndTheFormCloses) {
     frames().advance(0.4);  // half way: on the curve, not yet there
     EXPECT_NE(icon->position(), target);
     EXPECT_TRUE(effects().requested.empty());
-    frames().advance(0.5);
+    // The landing: the effect bursts at the end of the flight, then the form plays its out action.
+    ASSERT_TRUE(frames().runUntil([&] { return !effects().made.empty(); }, 60));
+    EXPECT_TRUE(isOpen("icon_fly"));
     EXPECT_NEAR(icon->position().x, target.x, 0.01);
     EXPECT_NEAR(icon->position().y, target.y, 0.01);
     EXPECT_FLOAT_EQ(icon->scaleX(), 0.5f);
