@@ -6,6 +6,7 @@
 #include "orvCore/component/ui/UICheckBox.h"
 #include "orvCore/component/ui/UICheckBoxGroup.h"
 #include "orvCore/component/ui/UIClipBox.h"
+#include "orvCore/component/ui/UIDynamicCheckBoxGroup.h"
 #include "orvCore/component/ui/UIEditBox.h"
 #include "orvCore/component/ui/UIFlowLayoutPanel.h"
 #include "orvCore/component/ui/UIJoyStick.h"
@@ -75,10 +76,10 @@ UIManager::UIControlCreateFunc defaultControlCreator(int type) {
             return controlCreatorOf<UIRelativeBox>();
         case 22:
             return controlCreatorOf<UIBGSprite>();
+        case 23:
+            return controlCreatorOf<UIDynamicCheckBoxGroup>();
         default:
-            // 8 list view, 9 skill button, 10 joystick, 11 slider, 12 rich text, 14 four-button
-            // joystick, 15 flow panel, 16 shrink group, 18 nine-slice box, 19 video box, 20 clip box,
-            // 21 relative box, 22 background sprite and 23 tab bar plug in here as they are built.
+            // Ids beyond the framework's 24 types.
             return createPlainControl;
     }
 }
@@ -108,6 +109,7 @@ bool hasControlClass(int type) {
         case 20:
         case 21:
         case 22:
+        case 23:
             return true;
         default:
             return false;
