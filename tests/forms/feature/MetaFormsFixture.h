@@ -18,6 +18,19 @@
 
 namespace featuretest {
 
+// Control types 6 to 15 in type-id order, for layouts that follow the fixture's types 0 to 5.
+inline const char* kMoreControlTypes =
+    "type UICheckBoxGroup           I I I S\n"
+    "type UIMultiLayerCheckBoxGroup I I I S S I I\n"
+    "type UIListView                I I I I I I F I I I I I I\n"
+    "type UISkillButton             I I I I I I I I I S I U I\n"
+    "type UIJoyStick                I I I I\n"
+    "type UISlider                  I I I S U S S I I\n"
+    "type UIRichTextSimple          I I I S I S U I I I\n"
+    "type UIEditBox                 I I I S S S U U I I I I I I\n"
+    "type UIJoyStickWithFourButton  I I I I F F F F F F F F F F F F\n"
+    "type UIFlowLayoutPanel         I I F F I I I\n";
+
 class MetaFormsFixture : public FeatureFixture {
 protected:
     void SetUp() override {
