@@ -5,6 +5,7 @@
 #include "engine/core/actions/act.h"
 #include "engine/nodes/sprite.h"
 #include "gameplay/level/GameData.h"
+#include "gameplay/score/NewScoreProgress.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/ChallengeSystem.h"
 #include "player/UserManager.h"
@@ -36,6 +37,11 @@ bool UIFormGame::isFirstTry() const {
 
 void UIFormGame::setScoreText(int score, bool animate) {
     shownScore_ = score;
+    if (NewScoreProgress* bar = scoreProgress_.get()) bar->setScore(score, !animate);
+}
+
+void UIFormGame::setScoreProgress(NewScoreProgress* bar) {
+    scoreProgress_ = bar;
 }
 
 void UIFormGame::setRemainingbubbleText(int remaining, bool textOnly) {

@@ -13,7 +13,10 @@
 #include "engine/core/math.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
+#include "orvCore/component/ui/WeakNodeRef.h"
 #include "player/AchievementSystem.h"
+
+class NewScoreProgress;
 
 namespace orv {
 
@@ -34,8 +37,11 @@ public:
     // ---- Called by the play layer ----
     // The level played is the player's top level and the player's first-try flag is set.
     bool isFirstTry() const;
-    // The score on the score bar.
+    // The score on the score bar (NewScoreProgress::setScore: at once unless `animate`).
     void setScoreText(int score, bool animate);
+    // The score bar setScoreText feeds; the form does not own it (it lives in the form's tree).
+    void setScoreProgress(NewScoreProgress* bar);
+    NewScoreProgress* getScoreProgress() const { return scoreProgress_.get(); }
     // The shots left: "tb3" shows while more than 10 remain, "tb10" at 10 or fewer (not for a
     // text-only update).
     void setRemainingbubbleText(int remaining, bool textOnly);
@@ -82,6 +88,7 @@ public:
     std::vector<AchievementToast> achievementToasts;
 
 private:
+    cc::WeakNodeRef<NewScoreProgress> scoreProgress_;
     int shownScore_ = 0;
     int shownShots_ = 0;
     float fireBarPercent_ = 0;

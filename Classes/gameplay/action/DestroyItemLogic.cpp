@@ -63,114 +63,175 @@ void DestroyItemLogic::runLogicAction(GameLayer& layer, GameBoardActionDataSet& 
         else
             --action.delayFrames;
     }
-    const bool finished = action.state == Action::kStateFinished;
-    const IntCoord cell = action.coord;
-    TileModel* tile = layer.levelModel->tile(cell);
-    const bool hasData = tile && !tile->data.empty();
+    // Steps that act in any state.
+    if (action.type == Kind::IceBreak && !action.spreadDone) runGameItemIceSpreadOnce(layer, action);
+    if (action.type == Kind::FireEnergyAdd) runGameItemFireEnergyAdd(layer, action);
 
-    switch (action.type) {
-        case Kind::ColorDeleted:
-            if (finished) {
-                layer.doDeleteAtByCoverAt(cell);
-                layer.doDeleteAtByAroundAt(cell);
-                emptyCell(layer, cell);
-            }
-            break;
-        case Kind::LightingDeleted:
-            if (finished) {
-                emptyCell(layer, cell);
-                layer.deleteByLightingBall(cell);
-            }
-            break;
-        case Kind::LavaDeleted:
-            if (finished) {
-                emptyCell(layer, cell);
-                // Its own, now empty, cell first: that destruction is what the lava scores.
-                std::vector<IntCoord> around;
-                layer.levelModel->findBombRangeBubble(cell, 1, around);
-                for (const IntCoord& c : around)
-                    layer.tryDeleteBubble(c, GameLayer::Lava, 1.0f);
-            }
-            break;
-        case Kind::SingleColorDeleted:
-            // The bubble stays, as a plain bubble of the colour it went off with. Without that colour
-            // (no single-colour node was there to read it from) nothing changes.
-            if (finished && tile && isColor(action.color)) {
-                layer.dyeingColorBySingleColorBubble(cell, action.color);
-                tile->setType(action.color);
-            }
-            break;
-        case Kind::RainbowDeleted:
-            if (finished) {
-                layer.dyeingColorByRainbowBubble(cell);
-                emptyCell(layer, cell);
-            }
-            break;
-        case Kind::SmilebombDeleted:
-            if (finished) {
-                layer.trySmileSpread(cell, action.level);
-                emptyCell(layer, cell);
-            }
-            break;
-        case Kind::InkpotDeleted:
-            if (finished) {
-                layer.dyeingColorByInkpotBubble(cell);
-                emptyCell(layer, cell);
-            }
-            break;
-        case Kind::AddStepDeleted:
-            if (finished) {
-                layer.addStepByAddStepBubble(cell);
-                emptyCell(layer, cell);
-            }
-            break;
-        case Kind::BombDeleted:
-            if (finished) emptyCell(layer, cell);
-            break;
-        case Kind::Dyeing:
-            if (finished && tile && tile->occupied()) {
-                if (tile->secondColor() != 0 && tile->secondColor() == action.color)
-                    tile->set(Property::SecondColor, 0);
-                tile->setType(action.color);
-            }
-            break;
-        case Kind::LockBreak:
-            if (finished && hasData) lower(*tile, Property::Chain);
-            break;
-        case Kind::BlockBreak:
-            if (finished && hasData) lower(*tile, Property::Stone);
-            break;
-        case Kind::WaterBreak:
-            if (finished && hasData) tile->set(Property::Water, 0);
-            break;
-        case Kind::IceBreak:
-            if (!action.spreadDone) {
-                action.spreadDone = true;
-                if (hasData) layer.tryIceSpread(cell);
-            }
-            if (finished && hasData) tile->set(Property::Ice, 0);
-            break;
-        case Kind::IceSpread:
-            break;
-        case Kind::SmileSpread:
-            if (finished && hasData) tile->set(Property::Slime, 1);
-            break;
-        case Kind::FireEnergyAdd:
-            // Ends when its picture has reached the fire prop, whatever its state.
-            if (action.tag == Action::kTagOver) {
-                layer.addCombo(6);
-                action.state = Action::kStateFinished;
-            }
-            break;
-        case Kind::DeleteByFire:
-            if (finished && (!tile || tile->type() != toInt(BallProperty::BlackHole)))
-                layer.tryDeleteBubble(cell, GameLayer::FireBall, 1.0f);
-            break;
-        case Kind::Falling:
-        case Kind::Flying:
-            break;
+    if (action.state == Action::kStateFinished) {
+        switch (action.type) {
+            case Kind::ColorDeleted:
+                runGameItemColorDeleted(layer, action);
+                break;
+            case Kind::LightingDeleted:
+                runGameItemLightingDeleted(layer, action);
+                break;
+            case Kind::LavaDeleted:
+                runGameItemLavaDeleted(layer, action);
+                break;
+            case Kind::SingleColorDeleted:
+                runGameItemSingleColorDeleted(layer, action);
+                break;
+            case Kind::RainbowDeleted:
+                runGameItemRainbowDeleted(layer, action);
+                break;
+            case Kind::SmilebombDeleted:
+                runGameItemSmilebombDeleted(layer, action);
+                break;
+            case Kind::InkpotDeleted:
+                runGameItemInkpotDeleted(layer, action);
+                break;
+            case Kind::AddStepDeleted:
+                runGameItemAddStepDeleted(layer, action);
+                break;
+            case Kind::BombDeleted:
+                runGameItemBombDeleted(layer, action);
+                break;
+            case Kind::Dyeing:
+                runGameItemDyeing(layer, action);
+                break;
+            case Kind::LockBreak:
+                runGameItemLockBreak(layer, action);
+                break;
+            case Kind::BlockBreak:
+                runGameItemBlockBreak(layer, action);
+                break;
+            case Kind::WaterBreak:
+                runGameItemWaterBreak(layer, action);
+                break;
+            case Kind::IceBreak:
+                runGameItemIceBreak(layer, action);
+                break;
+            case Kind::SmileSpread:
+                runGameItemSmileSpread(layer, action);
+                break;
+            case Kind::DeleteByFire:
+                runGameItemDeleteByFire(layer, action);
+                break;
+            case Kind::IceSpread:  // the board model set the ice when it chose the cell
+            case Kind::FireEnergyAdd:
+            case Kind::Falling:
+            case Kind::Flying:
+                break;
+        }
+        layer.boardActions.erase(&action);
     }
-    if (action.state == Action::kStateFinished) layer.boardActions.erase(&action);
+}
+
+// ---- The final board change of each kind ----
+
+void DestroyItemLogic::runGameItemColorDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    layer.doDeleteAtByCoverAt(action.coord);
+    layer.doDeleteAtByAroundAt(action.coord);
+    emptyCell(layer, action.coord);
+}
+
+void DestroyItemLogic::runGameItemLightingDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    emptyCell(layer, action.coord);
+    layer.deleteByLightingBall(action.coord);
+}
+
+void DestroyItemLogic::runGameItemLavaDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    emptyCell(layer, action.coord);
+    // Its own, now empty, cell first: that destruction is what the lava scores.
+    std::vector<IntCoord> around;
+    layer.levelModel->findBombRangeBubble(action.coord, 1, around);
+    for (const IntCoord& c : around)
+        layer.tryDeleteBubble(c, GameLayer::Lava, 1.0f);
+}
+
+void DestroyItemLogic::runGameItemSingleColorDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    // The bubble stays, as a plain bubble of the colour it went off with. Without that colour (no
+    // single-colour node was there to read it from) nothing changes.
+    TileModel* tile = layer.levelModel->tile(action.coord);
+    if (!tile || !isColor(action.color)) return;
+    layer.dyeingColorBySingleColorBubble(action.coord, action.color);
+    tile->setType(action.color);
+}
+
+void DestroyItemLogic::runGameItemRainbowDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    layer.dyeingColorByRainbowBubble(action.coord);
+    emptyCell(layer, action.coord);
+}
+
+void DestroyItemLogic::runGameItemSmilebombDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    layer.trySmileSpread(action.coord, action.level);
+    emptyCell(layer, action.coord);
+}
+
+void DestroyItemLogic::runGameItemInkpotDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    layer.dyeingColorByInkpotBubble(action.coord);
+    emptyCell(layer, action.coord);
+}
+
+void DestroyItemLogic::runGameItemAddStepDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    layer.addStepByAddStepBubble(action.coord);
+    emptyCell(layer, action.coord);
+}
+
+void DestroyItemLogic::runGameItemBombDeleted(GameLayer& layer, GameBoardActionDataSet& action) {
+    emptyCell(layer, action.coord);
+}
+
+void DestroyItemLogic::runGameItemDyeing(GameLayer& layer, GameBoardActionDataSet& action) {
+    TileModel* tile = layer.levelModel->tile(action.coord);
+    if (!tile || !tile->occupied()) return;
+    if (tile->secondColor() != 0 && tile->secondColor() == action.color) tile->set(Property::SecondColor, 0);
+    tile->setType(action.color);
+}
+
+// Break and change effects touch only a tile that still has data.
+void DestroyItemLogic::runGameItemLockBreak(GameLayer& layer, GameBoardActionDataSet& action) {
+    if (TileModel* tile = layer.levelModel->tile(action.coord); tile && !tile->data.empty())
+        lower(*tile, Property::Chain);
+}
+
+void DestroyItemLogic::runGameItemBlockBreak(GameLayer& layer, GameBoardActionDataSet& action) {
+    if (TileModel* tile = layer.levelModel->tile(action.coord); tile && !tile->data.empty())
+        lower(*tile, Property::Stone);
+}
+
+void DestroyItemLogic::runGameItemWaterBreak(GameLayer& layer, GameBoardActionDataSet& action) {
+    if (TileModel* tile = layer.levelModel->tile(action.coord); tile && !tile->data.empty())
+        tile->set(Property::Water, 0);
+}
+
+void DestroyItemLogic::runGameItemIceSpreadOnce(GameLayer& layer, GameBoardActionDataSet& action) {
+    action.spreadDone = true;
+    if (TileModel* tile = layer.levelModel->tile(action.coord); tile && !tile->data.empty())
+        layer.tryIceSpread(action.coord);
+}
+
+void DestroyItemLogic::runGameItemIceBreak(GameLayer& layer, GameBoardActionDataSet& action) {
+    if (TileModel* tile = layer.levelModel->tile(action.coord); tile && !tile->data.empty())
+        tile->set(Property::Ice, 0);
+}
+
+void DestroyItemLogic::runGameItemSmileSpread(GameLayer& layer, GameBoardActionDataSet& action) {
+    if (TileModel* tile = layer.levelModel->tile(action.coord); tile && !tile->data.empty())
+        tile->set(Property::Slime, 1);
+}
+
+void DestroyItemLogic::runGameItemFireEnergyAdd(GameLayer& layer, GameBoardActionDataSet& action) {
+    // Ends when its picture has reached the fire prop, whatever its state.
+    if (action.tag != Action::kTagOver) return;
+    layer.addCombo(6);
+    action.state = Action::kStateFinished;
+}
+
+void DestroyItemLogic::runGameItemDeleteByFire(GameLayer& layer, GameBoardActionDataSet& action) {
+    const TileModel& tile = layer.levelModel->tileAt(action.coord);
+    if (tile.type() != toInt(BallProperty::BlackHole))
+        layer.tryDeleteBubble(action.coord, GameLayer::FireBall, 1.0f);
 }
 
 void DestroyItemLogic::runViewAction(GameLayer& layer, GameBoardActionDataSet& action) {

@@ -20,4 +20,25 @@ public:
     static bool update(GameLayer& layer);
     static void runLogicAction(GameLayer& layer, GameBoardActionDataSet& action);
     static void runViewAction(GameLayer& layer, GameBoardActionDataSet& action);
+
+    // The final board change of each kind, run by the logic step once the action has finished (the
+    // ice spread of an IceBreak on its first step, a FireEnergyAdd's end whenever its picture is in).
+    static void runGameItemColorDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemLightingDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemLavaDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemSingleColorDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemRainbowDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemSmilebombDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemInkpotDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemAddStepDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemBombDeleted(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemDyeing(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemLockBreak(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemBlockBreak(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemWaterBreak(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemIceSpreadOnce(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemIceBreak(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemSmileSpread(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemFireEnergyAdd(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runGameItemDeleteByFire(GameLayer& layer, GameBoardActionDataSet& action);
 };

@@ -245,11 +245,31 @@ public:
     void flyFireEnergy(GameBoardActionDataSet& action);
 
     // ---- The board's resolution (GameLayerFalling.cpp) ----
-    // The per-frame board step of the falling phase.
+    // The per-frame board step of the falling phase: destructions, then falls and flights and the
+    // bottom line, then the board-stable event.
     void fallingMatchUpdate(float dt);
+    // The board-stable event, once per shot, when the board is at rest.
+    void tryStableHandle();
+    // The falling search as a query: the cells of the groups that would fall now, into fallingCells
+    // and (those with a fly-ball) flyingCells; nothing is queued or marked to drop.
+    void findDroppingBubble();
     // The fall of a detached bubble node: 300 points as it starts (none while out of shots), a sound,
     // a curve down past the bottom of the screen, and its removal.
     void playDroppingAction(Bubble* node);
+    // Every bubble of the lower board (up to 25 rows above the lowest) falls, at the end of a level.
+    void tryDroppingAllBubble();
+    // The cells of droppingList fall. The flag is accepted for its callers and changes nothing.
+    void dropping(bool flag);
+    // 1 + the lowest row holding a bubble that is not marked to drop (0 for none).
+    int getBottomLine() const;
+    // The board grew below the screen: one row up (true).
+    bool updateBottomlineUp(int bottom);
+    // The board got shorter: the new rowCount and the rows to scroll down (negative) or 0.
+    int updateBottomlineDown(int bottom);
+    // The bottom-line check of every falling frame: a scroll of the bubble layer when needed, then done.
+    void tryBottomlineMove(std::function<void()> done);
+    // The bubble layer moves by whole rows (up for positive rows) over 0.16 s a row, touch off meanwhile.
+    void moveBubbleLayer(int rows, std::function<void()> done);
 
     // ---- Post-shot steps and the turn end (GameLayerTurn.cpp) ----
     void tryCountdown();
@@ -258,10 +278,28 @@ public:
     void tryFlipAddStep();
     // Up to two neighbours of a broken ice cover freeze (an IceSpread action each).
     void tryIceSpread(const IntCoord& cell);
+    // The node of a fly-ball bubble flies from its old cell to its new one (the board data has moved
+    // already) at 300 points a second; `done` runs when it has arrived, at once when there is no node.
+    void flyBall(const IntCoord& from, const IntCoord& to, std::function<void()> done);
+
+    // ---- The turn end and the level end (GameLayerTurn.cpp) ----
+    // One shot is paid for, the shooter reloaded; then the level plays on, is won or is out of shots.
     void checkGameState();
     // remainingbubble += n and the HUD shows it (textOnly: the two labels only, no offers); reaching
     // exactly 10 while playing shows the "10_shots_left" banner.
     void addRemainingbubble(int n, bool textOnly);
+    // A continue: playing again with n more shots.
+    void reviveWithRemainingbubble(int n);
+    // The win banner; the remaining shots go off 0.5 s later.
+    void playWinEffect(std::function<void()> done);
+    // Every remaining shot is fired off, one every 0.1 s, for 300 points each; done after the last.
+    void playFireworkDisplay(std::function<void()> done);
+    // The lose animation after the player gave up: the board shakes and drops, the banner plays.
+    void playFailEffect(std::function<void()> done);
+    // Clears the destroy marks of rows 0 to rowCount.
+    void resetTileRunningState();
+    // The HUD's bomb bar fills when more than 9 bubbles dropped.
+    void setDropCount(int count);
 
     // ---- Fields, in declaration order ----
     GameBoardActionArray boardActions;
@@ -300,6 +338,7 @@ public:
     std::vector<IntCoord> matchGroup;
     std::vector<IntCoord> fallingCells;
     std::vector<IntCoord> flyingCells;
+    std::vector<IntCoord> droppingList;  // the cells tryDroppingAllBubble drops
     std::vector<int> touchDisableStack;
     std::vector<int> presetShootQueue;
     std::function<void()> specBallCallback;
@@ -333,6 +372,12 @@ private:
     // The ball or bomb range group of a placed ball, without the minimum size.
     void findGroup(const IntCoord& cell, int type, std::vector<IntCoord>& out);
     void queueAction(GameBoardActionDataSet::Ptr action);
+    // The two ends of a won level: the firework's last shot (or no firework), and the skip button.
+    void finishWin(int shotsLeft);
+    void skipFirework(int shotsLeft);
+    // The aim line's top limit from a play-layer y; the limit line for a bottom row.
+    void setAimLineTop(int y);
+    int limitLine(int bottom) const;
     // The layer-space position of a node anywhere under the layer.
     engine::Vec2 layerPositionOf(const engine::Node* node) const;
 

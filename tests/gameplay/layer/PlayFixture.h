@@ -21,6 +21,8 @@
 #include "app/config/RemoteConfig.h"
 #include "app/net/DcUtil.h"
 #include "forms/level/UIFormGame.h"
+#include "forms/level/UIFormMore5.h"
+#include "forms/level/UIFormWin.h"
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/bubble/Bubble.h"
 #include "gameplay/layer/GameLayer.h"
@@ -43,7 +45,7 @@ form battleui
   or47 UIAniBox rect 310 850 100 100
   or48 UIAniBox rect 0 1100 720 180
   or14 UIButton rect 500 1150 80 80
-  bt10 UIButton rect 300 600 120 60
+  bt10 UIButton rect 300 600 120 60 hidden
   tb3 UIAniBox rect 600 20 50 30
   tb10 UIAniBox rect 600 60 50 30
   or26 UIAniBox rect 260 800 200 200
@@ -58,6 +60,10 @@ form battleui
 form teach
   tb1 UIAniBox rect 200 400 320 320
   bt2 UIButton rect 300 800 120 60
+form win
+  bt1 UIButton rect 300 600 120 60
+form more5
+  bt1 UIButton rect 300 600 120 60
 )";
 
 class PlayFixture : public orvtest::UIFixture {
@@ -77,6 +83,8 @@ protected:
         loadLayout(kBattleUi);
         registerPlainControls();
         orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormGame>("battleui");
+        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormWin>("win");
+        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormMore5>("more5");
         setUpScene();
         form = dynamic_cast<orv::UIFormGame*>(ui()->createFormByName("battleui", false));
         ASSERT_NE(form, nullptr);

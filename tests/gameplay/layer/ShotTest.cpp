@@ -41,14 +41,13 @@ TEST_F(ShotTest, TheBounceSoundPlaysOncePerBounce) {
 }
 
 TEST_F(ShotTest, TheComboGrowsWithScoringShotsAndFallsBackToZero) {
-    startShotLevel("6 . . . . 2 2\n. . . . . 2\n. . . . . 1 1", {1, 2, 4});
+    startShotLevel("6 . . . . 2 2\n. . . . . 2\n. . . . . 1 1", {1, 6, 6});
     layer->combo = 2;
     ASSERT_EQ(shoot(270).score, 60);
     EXPECT_EQ(layer->combo, 3);
     EXPECT_FLOAT_EQ(form->getFireBarPercent(), 50);
     EXPECT_EQ(plays("sounds/ball_dead_3.mp3"), 1u);  // min(combo + 1, 7) at the landing
-    // The next ball is taken from the chamber by hand (the turn end deals it in the full game).
-    battery()->setMainBall(BubbleUtils::createBubble(4, -1, -1));
+    // The red ball dealt next destroys nothing.
     ASSERT_EQ(shoot(270).score, 60);
     EXPECT_EQ(layer->combo, 0);
     EXPECT_FLOAT_EQ(form->getFireBarPercent(), 0);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "../board/BoardText.h"
+#include "gameplay/board/LevelModel.h"
 #include "gameplay/layer/GameLayer.h"
 #include "gameplay/state/StableStateMachine.h"
 #include "gameplay/state/StateMachine.h"
@@ -12,13 +15,17 @@
 
 namespace {
 
-// The turn machine of a bare layer (no level loaded), stepped by the layer's own per-frame update.
+// The turn machine of a bare layer (a one-bubble board, no nodes), stepped by the layer's own
+// per-frame update. The board keeps a colour and the shots last, so every turn end plays on.
 class TurnMachine : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         layer = GameLayer::create();
         ASSERT_NE(layer, nullptr);
+        layer->levelModel = std::shared_ptr<LevelModel>(boardtext::parseModel("1"));
+        layer->rowCount = 1;
+        layer->remainingbubble = 100;
         stage()->add(layer);
         layer->startUpdates();
         machine()->initState();

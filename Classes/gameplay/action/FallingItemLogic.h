@@ -1,0 +1,41 @@
+// FallingItemLogic: what falls after a shot. The falling search finds every group of bubbles that no
+// longer hangs from the top row and queues a Falling action for each of its bubbles (a bubble with a
+// fly-ball flies to a free cell next to the remaining bubbles instead: a Flying action); the runner
+// of the falling list starts those actions (the fall animation, the flight) and finishes them.
+//
+// Stateless: everything it works on belongs to the layer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gameplay/action/GameBoardActionDataSet.h"
+#include "gameplay/board/IntCoord.h"
+
+class GameLayer;
+class LevelModel;
+
+class FallingItemLogic {
+public:
+    FallingItemLogic() = delete;
+
+    // The falling search; true when some group was found falling this frame.
+    static bool update(GameLayer& layer);
+    // One pass over the falling list: starts new actions, counts running ones down and finishes them;
+    // true when the list held actions at the start of the call.
+    static bool run(GameLayer& layer);
+    // The start of a Falling action: the bubble's node leaves the board and drops.
+    static void runGameItemActionFalling(GameLayer& layer, GameBoardActionDataSet& action);
+    // The start of a Flying action: the bubble's node flies to its new cell.
+    static void runGameItemActionFlying(GameLayer& layer, GameBoardActionDataSet& action);
+    // The logic of a running Falling or Flying action (the count-down, then the end).
+    static void runningGameItemLogicFalling(GameLayer& layer, GameBoardActionDataSet& action);
+    static void runningGameItemLogicFlying(GameLayer& layer, GameBoardActionDataSet& action);
+
+    // A group falls when none of it is in row 0 and it holds no cloud or only clouds (clouds hold up
+    // the bubbles around them).
+    static bool groupFalls(const LevelModel& model, const std::vector<IntCoord>& group);
+    // The forward shuffle of the fly-ball destinations: a minimal-standard generator (48271,
+    // 2147483647) seeded with the seed modulo 2147483647, 1 when that is 0.
+    static void shuffle(std::vector<IntCoord>& cells, uint32_t seed);
+};
