@@ -1,8 +1,6 @@
-// orv::UIFormAddBalls: the form "addballs", built from its editor layout by the form registry.
-// For now it shows the layout as the editor made it; its own wiring comes with the level-flow forms.
+// orv::UIFormAddBalls: the form "addballs", the confirmation of the three-ball prop. Its confirm
+// ("bt1") and cancel ("bt2") buttons do what the HUD sets.
 #pragma once
-
-#include <utility>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
@@ -13,7 +11,11 @@ class UIFormAddBalls : public cc::CreateSimpleT<UIFormAddBalls, cc::UICustomBase
 public:
     static constexpr const char* kFormName = "addballs";
 
-    explicit UIFormAddBalls(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormAddBalls(cc::CustomControlCreateFuncParameters&& params);
+    ~UIFormAddBalls() override;
+
+    void setConfirmButtonEndCallback(cc::UITouchCallback callback);
+    void setCancelButtonEndCallback(cc::UITouchCallback callback);
 };
 
 }  // namespace orv

@@ -1,13 +1,21 @@
-// orv::UIFormTeach: the form "teach", the tutorial tip, built from its editor layout by the form
-// registry. The play layer opens it on a level's first try when the level has a tutorial entry, and
-// learns that the tip is gone through the form's out delegate.
+// orv::UIFormTeach: the form "teach", the tutorial tip. The play layer opens it when a level with a
+// tutorial entry is entered on a first try, shows one animation in "tb1" and learns that the tip is
+// gone through the form's out delegate; the close button "bt2" plays the form's out action:
+//
+//   auto* tip = dynamic_cast<orv::UIFormTeach*>(ui->popUpFormByName("teach", false));
+//   if (tip) {
+//       tip->initWithAni(row.animation);
+//       tip->onOutActionDelegate += [](cc::UIBase*) { ... };   // the tip goes
+//   }
 #pragma once
-
-#include <utility>
 
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/editorData/AnimationID.h"
 #include "orvCore/component/ui/UICustomBase.h"
+
+namespace cc {
+class Spine;
+}
 
 namespace orv {
 
@@ -15,10 +23,15 @@ class UIFormTeach : public cc::CreateSimpleT<UIFormTeach, cc::UICustomBase> {
 public:
     static constexpr const char* kFormName = "teach";
 
-    explicit UIFormTeach(cc::CustomControlCreateFuncParameters&& params) { initWith(std::move(params)); }
+    explicit UIFormTeach(cc::CustomControlCreateFuncParameters&& params);
+    ~UIFormTeach() override;
 
-    // The tip's animation, shown in the animated box "tb1" once the form's controls are wired.
-    void initWithAni(const cc::AnimationID& animation) { animation_ = animation; }
+    // The tip's animation in the animated box "tb1".
+    void initWithAni(const cc::AnimationID& animation);
+    // A ready skeleton as a child of "tb1"; nothing for null.
+    void initWithAni(cc::Spine* skeleton);
+
+    // The animation last given to initWithAni.
     const cc::AnimationID& getAnimation() const { return animation_; }
 
 private:
