@@ -410,8 +410,19 @@ struct Parser {
                 ++at;
             } else if (isWord(tk[0], "action")) {
                 if (!action(lines, at)) return false;
+            } else if (isWord(tk[0], "blank")) {
+                // "blank N": empty records (they build nothing) up to record N - 1.
+                int64_t next;
+                if (tk.size() != 2 || !editorwriter::parseInteger(tk[1], 0, 32767, next) ||
+                    next < static_cast<int64_t>(doc.records.size())) {
+                    error = lineError(line, "blank <the next record's number, not below " +
+                                                std::to_string(doc.records.size()) + ">");
+                    return false;
+                }
+                doc.records.resize(static_cast<size_t>(next));
+                ++at;
             } else {
-                error = lineError(line, "expected 'types', 'type' or 'action'");
+                error = lineError(line, "expected 'types', 'type', 'action' or 'blank'");
                 return false;
             }
         }

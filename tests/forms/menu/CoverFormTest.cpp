@@ -14,6 +14,7 @@
 #include "orvCore/component/ui/CommonTools.h"
 #include "orvCore/component/ui/GameStateManager.h"
 #include "orvCore/component/ui/UILabelBase.h"
+#include "orvCore/component/ui/game/LocalProgressBar.h"
 
 namespace {
 
@@ -80,12 +81,18 @@ TEST_F(CoverFormTest, LoadingCountsOneResourcePerFrame) {
     orv::UIFormCover* cover = showCover();
     auto* percent = dynamic_cast<cc::UILabelBase*>(element(cover, "tb1"));
     ASSERT_NE(percent, nullptr);
+    auto* bar = dynamic_cast<orv::LocalProgressBar*>(element(cover, "or3"));
+    ASSERT_NE(bar, nullptr);
     std::vector<std::string> shown;
+    std::vector<float> filled;
     for (int i = 0; i < 4; ++i) {
         frames().step();
         shown.push_back(percent->getString());
+        filled.push_back(bar->getPercent());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"0%", "25%", "50%", "100%"}));
+    // The bar follows each loaded percentage; at the end it is hidden and the label says 100 %.
+    EXPECT_EQ(filled, (std::vector<float>{0, 25, 50, 75}));
     frames().step();
     EXPECT_TRUE(element(cover, "bt1")->isVisible());
     EXPECT_FALSE(percent->isVisible());

@@ -35,9 +35,14 @@ TEST_F(SampleActionData, EveryActionLoadsAndBuilds) {
     actions->initWithFile("gameaction.bin");
     cc::VelmActionCreater::getInstance()->init();
     EXPECT_TRUE(logs().lines().empty());
-    ASSERT_EQ(actions->getActionCount(), 17);
+    // Ids 0 to 16 and the menus' 203 to 205; the records between are blank and build nothing.
+    ASSERT_EQ(actions->getActionCount(), 206);
     for (int id = 0; id < actions->getActionCount(); ++id) {
         engine::Ptr<engine::Action> a(actions->getGameActionBy(id));
+        if (id > 16 && id < 203) {
+            EXPECT_EQ(a.get(), nullptr) << id;
+            continue;
+        }
         EXPECT_NE(a.get(), nullptr) << id;
         EXPECT_TRUE(a && a->isFinite()) << id;
     }
