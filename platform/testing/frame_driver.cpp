@@ -31,9 +31,14 @@ int FrameDriver::advance(double seconds) {
     return n;
 }
 
-bool FrameDriver::runUntil(const std::function<bool()>& pred, int maxFrames) {
+bool FrameDriver::runUntil(const std::function<bool()>& pred, int maxFrames, double wallSeconds) {
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < maxFrames; ++i) {
         if (pred()) return true;
+        // A reply over loopback can take longer than a burst of frames on a busy machine; waiting for
+        // socket activity (only while requests are in flight) keeps the frame count meaningful.
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (spent < wallSeconds) context_.waitForActivity(10);
         step();
     }
     return pred();

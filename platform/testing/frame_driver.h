@@ -28,7 +28,8 @@ public:
     // Frames of the interval until `seconds` of frame time have passed; answers how many ran.
     int advance(double seconds);
     // Steps until pred() holds, checking before each frame; false (not a failure) at the limit.
-    bool runUntil(const std::function<bool()>& pred, int maxFrames = 600);
+    // While requests are in flight it waits for activity between frames, up to wallSeconds in all.
+    bool runUntil(const std::function<bool()>& pred, int maxFrames = 600, double wallSeconds = 20);
     // Steps until the queue is empty, no finite action or timer remains, and no scene switch,
     // transition or request is pending. At the limit it adds a failure listing what is pending.
     // While requests are in flight it waits for activity between frames, up to wallSeconds in all.

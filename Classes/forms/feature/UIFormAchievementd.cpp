@@ -133,6 +133,7 @@ void UIFormAchievementd::initUI(cc::UIBase* page, bool animateBar) {
     const AchievementData* data = row();
     if (!page || !data) {
         // No such achievement: nothing to show or claim.
+        if (!data) engine::log::warn("achievement detail: no achievement %d in the table", index_);
         feature::show(findChildByName(kFormName, "bt3"), false);
         if (animateBar) setTouchEnable(true);
         return;

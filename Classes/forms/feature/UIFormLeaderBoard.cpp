@@ -4,6 +4,7 @@
 
 #include "app/config/RemoteConfig.h"
 #include "engine/core/actions/act.h"
+#include "engine/services/log.h"
 #include "forms/feature/FeatureLookups.h"
 #include "forms/feature/LeaderBoardItem.h"
 #include "orvCore/component/ui/UILabelBase.h"
@@ -198,7 +199,11 @@ void UIFormLeaderBoard::initLocalList() {
 void UIFormLeaderBoard::buildList(bool global) {
     cc::UIListView* list = global ? globalList_.get() : countryList_.get();
     const std::vector<LeaderBoardUserInfo>& entries = entriesOf(global);
-    if (!list || entries.empty()) return;
+    if (!list) {
+        engine::log::warn("leaderboard: no list \"%s\"", global ? "tb1" : "tb11");
+        return;
+    }
+    if (entries.empty()) return;
     list->setUseItemPoolMode(
         true, true, kPoolSize, static_cast<int>(entries.size()) + kBlankRows,
         [] { return static_cast<engine::Node*>(LeaderBoardItem::create()); },

@@ -1,6 +1,7 @@
 #include "forms/feature/UIFormRank.h"
 
 #include "app/config/RemoteConfig.h"
+#include "engine/services/log.h"
 #include "forms/feature/FeatureLookups.h"
 #include "forms/level/UIFormStandby.h"
 #include "gameplay/level/GameData.h"
@@ -141,7 +142,10 @@ cc::UIBase* UIFormRank::getPinnedRow() {
 
 void UIFormRank::initWithUser() {
     auto* list = feature::find<cc::UIListView>(this, kFormName, "tb1");
-    if (!list) return;
+    if (!list) {
+        engine::log::warn("league table: no list \"tb1\"");
+        return;
+    }
     list->removeChildByName(kPinnedRowName, true);
     cc::UIManager* ui = cc::UIManager::getInstance();
     cc::UIBase* pinned = ui->createUIControlByName(kFormName, "or7", true);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/actions/act.h"
+#include "engine/services/log.h"
 #include "forms/feature/FeatureLookups.h"
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/ParticleGroup.h"
@@ -61,6 +62,8 @@ void UIFormWinStreak::initData() {
     const WinStreakSystem* streak = WinStreakSystem::getInstance();
     stage = streak->stage;
     stageCount = streak->rdData ? static_cast<int>(streak->rdData->stages.size()) : streak->stageCount;
+    if (stage > stageCount)
+        engine::log::warn("win streak: stage %d beyond the %d stages of the table", stage, stageCount);
 }
 
 LocalProgressBar* UIFormWinStreak::bar() {
@@ -123,8 +126,17 @@ void UIFormWinStreak::showUpAni(std::function<void()> done) {
     cc::WeakNodeRef<UIFormWinStreak> self(this);
     run(act::sequence({act::delay(kStartDelay), act::call([self, target, done = std::move(done)] {
                            UIFormWinStreak* form = self.get();
-                           LocalProgressBar* b = form ? form->bar() : nullptr;
-                           if (!b) return;
+                           if (!form) return;
+                           LocalProgressBar* b = form->bar();
+                           if (!b) {
+                               // Without the bar the rise ends at once.
+                               form->percent = target;
+                               form->turnMarker(form->stage - 1, true,
+                                                "streak_up_" + std::to_string(form->stage));
+                               playSound(kSuccessSound);
+                               if (done) done();
+                               return;
+                           }
                            const float step = (target - form->percent) / kRiseFrames;
                            b->setRefreshFunc([self, target, step, done](LocalProgressBar* bar) {
                                UIFormWinStreak* owner = self.get();
@@ -152,8 +164,18 @@ void UIFormWinStreak::showReturn2ZeroAni(std::function<void()> done) {
     cc::WeakNodeRef<UIFormWinStreak> self(this);
     run(act::sequence({act::delay(kStartDelay), act::call([self, marks, done = std::move(done)] {
                            UIFormWinStreak* form = self.get();
-                           LocalProgressBar* b = form ? form->bar() : nullptr;
-                           if (!b) return;
+                           if (!form) return;
+                           LocalProgressBar* b = form->bar();
+                           if (!b) {
+                               // Without the bar every reached marker turns back at once.
+                               form->percent = 0;
+                               for (int m = static_cast<int>(marks->size()); m > 0; --m)
+                                   form->turnMarker(m - 1, false, "streak_down_" + std::to_string(m));
+                               form->run(act::sequence({act::delay(kEndDelay), act::call([done] {
+                                                            if (done) done();
+                                                        })}));
+                               return;
+                           }
                            const float step = -form->percent / kFallFrames;
                            b->setRefreshFunc([self, marks, step, done](LocalProgressBar* bar) {
                                UIFormWinStreak* owner = self.get();

@@ -163,8 +163,10 @@ TEST_F(LeaderBoardFormTest, TheFirstVisitAsksForANickNameAndPullsWhenThePromptCl
     auto* again = open();
     again->enterForm();
     EXPECT_EQ(popUpCount("edit_name"), 0);
-    frames().steps(20);
-    EXPECT_EQ(requestsTo(kPush) + requestsTo(kPull), 1);  // the new form's list was not built yet
+    // The new form's list was not built yet: one request, which must reach the server first.
+    EXPECT_TRUE(frames().runUntil([&] { return requestsTo(kPush) + requestsTo(kPull) >= 1; }, 20));
+    ASSERT_TRUE(frames().settle());
+    EXPECT_EQ(requestsTo(kPush) + requestsTo(kPull), 1);
     form->enterForm();
     frames().steps(20);
     EXPECT_EQ(requestsTo(kPush) + requestsTo(kPull), 1);

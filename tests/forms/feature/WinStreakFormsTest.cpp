@@ -57,11 +57,13 @@ std::string streakTable(int n) {
 
 class WinStreakFormsTest : public featuretest::MetaFormsFixture {
 protected:
-    void prepare(int stages, int stage) {
+    void prepare(int stages, int stage, bool withBar = true) {
         for (const char* sound : {kRiseUp, kSuccess, kRiseDown, kFail})
             roots().writeResource(sound, "x");
         tables({{1, featuretest::kItems}, {11, streakTable(stages)}});
-        loadForms(kStreakForms);
+        std::string forms = kStreakForms;
+        if (!withBar) forms.erase(forms.find("  tb5"), forms.find("  tb6") - forms.find("  tb5"));
+        loadForms(forms);
         WinStreakSystem* streak = WinStreakSystem::getInstance();
         streak->rdData = orv::RunDataManager::find<orv::RDWinStreakData>();
         streak->stageCount = stages;
@@ -254,6 +256,26 @@ TEST_F(WinStreakFormsTest, AFallFromStageZeroOnlyWaitsForItsCallback) {
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(effects().requested.empty());
     EXPECT_EQ(engine::Audio::log().playsOf(kFail), 0u);
+}
+
+TEST_F(WinStreakFormsTest, WithoutTheBarBothAnimationsStillEndAndCallBack) {
+    prepare(4, 2, false);
+    auto* form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(child(form, "tb5"), nullptr);
+    int rose = 0;
+    form->showUpAni([&] { ++rose; });
+    frames().advance(0.6);
+    EXPECT_EQ(rose, 1);
+    EXPECT_TRUE(reached(form, 2));
+    int fell = 0;
+    form->showReturn2ZeroAni([&] { ++fell; });
+    frames().advance(0.6);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_FALSE(reached(form, j)) << j;
+    EXPECT_EQ(fell, 0);
+    frames().advance(0.5);
+    EXPECT_EQ(fell, 1);
 }
 
 TEST_F(WinStreakFormsTest, TheExitButtonIsTheCallersToShowAndWire) {
