@@ -76,6 +76,9 @@ void UIFormGameGuide::initWithData(const GuideData* row, bool backwards, bool fi
         if (current) current->setAnimationID(row->icon);
         return;
     }
+    finishPageTurn();
+    current = currentIcon_.get();
+    incoming = incomingIcon_.get();
     // "next" slides towards negative x: the step points right for it and left for "previous".
     if ((step_.x > 0) == backwards) step_ = engine::Vec2{-step_.x, -step_.y};
     incoming->setAnimationID(row->icon);
@@ -83,7 +86,8 @@ void UIFormGameGuide::initWithData(const GuideData* row, bool backwards, bool fi
     const engine::Vec2 back{-step_.x, -step_.y};
     namespace act = engine::act;
     cc::WeakNodeRef<UIFormGameGuide> self(this);
-    run(act::sequence({act::spawn({act::targeted(current, act::spawn({act::fadeOut(kSlideSeconds),
+    engine::Action* turn =
+        act::sequence({act::spawn({act::targeted(current, act::spawn({act::fadeOut(kSlideSeconds),
                                                                       act::moveBy(kSlideSeconds, back)})),
                                    act::targeted(incoming, act::spawn({act::fadeIn(kSlideSeconds),
                                                                        act::moveBy(kSlideSeconds, back)}))}),
@@ -91,7 +95,29 @@ void UIFormGameGuide::initWithData(const GuideData* row, bool backwards, bool fi
                            UIFormGameGuide* form = self.get();
                            if (!form) return;
                            std::swap(form->currentIcon_, form->incomingIcon_);
-                       })}));
+                       })});
+    turn->setTag(kPageTurnTag);
+    run(turn);
+    slideBack_ = back;
+}
+
+void UIFormGameGuide::finishPageTurn() {
+    if (!hasActionTagged(kPageTurnTag)) return;
+    stopActionTagged(kPageTurnTag);
+    cc::UIAniBox* current = currentIcon_.get();
+    cc::UIAniBox* incoming = incomingIcon_.get();
+    // The slide's end: the old icon gone to the far side, the new one at home.
+    if (current) {
+        current->stopActions();
+        current->setOpacity(0);
+        current->setPosition(home_ + slideBack_);
+    }
+    if (incoming) {
+        incoming->stopActions();
+        incoming->setOpacity(255);
+        incoming->setPosition(home_);
+    }
+    std::swap(currentIcon_, incomingIcon_);
 }
 
 }  // namespace orv

@@ -104,6 +104,24 @@ TEST_F(GuideAndTipFormsTest, APageChangeSlidesTheNewIconHomeAndTheOldOneOut) {
     EXPECT_NEAR(second->position().x, home.x + 70, 0.01);
 }
 
+TEST_F(GuideAndTipFormsTest, APageChangeDuringASlideEndsThatSlideFirst) {
+    guideRows(3);
+    auto* guide = open<orv::UIFormGameGuide>("guide");
+    ASSERT_NE(guide, nullptr);
+    const engine::Vec2 home = guide->getHomePosition();
+    click(child(guide, "bt3"));
+    frames().advance(0.1);
+    click(child(guide, "bt3"));  // while page 1 still slides in
+    EXPECT_EQ(guide->getPageIndex(), 2);
+    frames().advance(0.6);
+    cc::UIAniBox* shownIcon = guide->getCurrentIcon();
+    ASSERT_NE(shownIcon, nullptr);
+    EXPECT_EQ(artOf(shownIcon), 2);
+    EXPECT_EQ(shownIcon->opacity(), 255);
+    EXPECT_NEAR(shownIcon->position().x, home.x, 0.01);
+    EXPECT_EQ(guide->getIncomingIcon()->opacity(), 0);
+}
+
 TEST_F(GuideAndTipFormsTest, AGuideWithoutRowsShowsNothingAndIgnoresTheArrows) {
     prepare();
     auto* guide = open<orv::UIFormGameGuide>("guide");
