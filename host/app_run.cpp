@@ -39,6 +39,7 @@ struct AppRun::Shared {
     std::mutex mutex;
     std::vector<std::string> lines;
     int warnings = 0;
+    int errors = 0;
     int steps = 0;
 };
 
@@ -60,6 +61,7 @@ AppRun::AppRun(std::ostream& out, bool quiet)
         }
         const std::lock_guard<std::mutex> lock(shared->mutex);
         if (record.level >= engine::log::Level::Warn) ++shared->warnings;
+        if (record.level >= engine::log::Level::Error) ++shared->errors;
         if (startsWith(line, "preload step ")) ++shared->steps;
         shared->lines.push_back("frame " + std::to_string(currentFrame()) + ": " + line);
     });
@@ -123,6 +125,11 @@ int AppRun::warnings() const {
     return shared_->warnings;
 }
 
+int AppRun::errors() const {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->errors;
+}
+
 std::string AppRun::sceneName(const engine::Scene* scene) {
     if (!scene) return "(none)";
     const char* mangled = typeid(*scene).name();
@@ -152,6 +159,7 @@ void AppRun::report(HostSession& session, std::ostream& out) const {
             << ", coins " << user->userRef->golds << ", first play day " << user->firstPlayDay << "\n";
     }
     out << "warnings: " << warnings() << "\n";
+    out << "errors: " << errors() << "\n";
 }
 
 }  // namespace orv::host

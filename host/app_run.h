@@ -37,14 +37,20 @@ public:
     // False when the engine had no application to launch or its launch failed.
     bool launch(HostSession& session);
     void afterFrame(HostSession& session, uint64_t frame);
-    // Frames, the running scene and its main form, the preload's progress, the player's data and the
-    // number of warnings.
+    // Frames, the running scene and its main form, the preload's progress, the player's data, the
+    // number of warnings and of errors.
     void report(HostSession& session, std::ostream& out) const;
+
+    // Adds a line of its own to the noted ones; flush() prints the lines not yet printed.
+    void note(const std::string& line);
+    void flush();
 
     // Every noted line, "frame N: ..." (frame 0 is the launch).
     std::vector<std::string> events() const;
     int preloadSteps() const;
+    // Lines logged at warning level or above, and of those at error level.
     int warnings() const;
+    int errors() const;
 
     // The class name of a scene ("orv::CoverScene").
     static std::string sceneName(const engine::Scene* scene);
@@ -52,8 +58,6 @@ public:
 private:
     struct Shared;
 
-    void note(const std::string& line);
-    void flush();
     void noteScene(HostSession& session, uint64_t frame);
 
     std::ostream& out_;

@@ -31,16 +31,29 @@ bool parseSize(const std::string& text, float& w, float& h) {
 const char* hostUsage() {
     return "usage: orbvolley [--frames N] [--resources DIR] [--writable DIR] [--frame WxH] [--seed N] "
            "[--quiet]\n"
+           "       orbvolley play --level N [--seed N] [--max-frames N] [--resources DIR] [--writable DIR]\n"
+           "                      [--frame WxH] [--quiet]\n"
            "  --frames N       frames of 1/60 s to run (default 300)\n"
            "  --resources DIR  resource root (default: the sample data of the build)\n"
            "  --writable DIR   writable directory (default: a fresh one per run)\n"
            "  --frame WxH      frame size in pixels (default 720x1280)\n"
-           "  --seed N         seed of the random source (default: from the clock)\n"
-           "  --quiet          print only the final report\n";
+           "  --seed N         seed of the random source (default: from the clock); with play the\n"
+           "                   run's clock also starts at 2024-01-01 00:00 UTC, so the run repeats exactly\n"
+           "  --quiet          print only the final report\n"
+           "play: launches the app, goes through the cover and the map to level N, starts it and lets\n"
+           "the built-in player shoot until the level is won or lost\n"
+           "  --level N        the level to play (default 1)\n"
+           "  --max-frames N   frames the run may take before it gives up (default 72000)\n";
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
+    size_t first = 0;
+    if (!args.empty() && args[0] == "play") {
+        options.command = HostOptions::Command::Play;
+        first = 1;
+    }
+    const bool play = options.command == HostOptions::Command::Play;
+    for (size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
@@ -50,19 +63,32 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             out = args[++i];
             return true;
         };
+        // A count option: a number within [lo, hi].
+        auto count = [&](long lo, long hi, long& out) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!parseInt(v, lo, hi, out)) {
+                error = a + " wants a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", not '" + v + "'";
+                return false;
+            }
+            return true;
+        };
         std::string v;
+        long n = 0;
         if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--quiet") {
             options.quiet = true;
-        } else if (a == "--frames") {
-            long n = 0;
-            if (!value(v)) return false;
-            if (!parseInt(v, 0, 10000000, n)) {
-                error = "--frames wants a count from 0 to 10000000, not '" + v + "'";
-                return false;
-            }
+        } else if (a == "--frames" && !play) {
+            if (!count(0, 10000000, n)) return false;
             options.frames = static_cast<int>(n);
+        } else if (a == "--level" && play) {
+            if (!count(1, 7000, n)) return false;
+            options.level = static_cast<int>(n);
+        } else if (a == "--max-frames" && play) {
+            if (!count(1, 10000000, n)) return false;
+            options.maxFrames = static_cast<int>(n);
         } else if (a == "--resources") {
             if (!value(options.resources)) return false;
         } else if (a == "--writable") {
@@ -74,13 +100,11 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
         } else if (a == "--seed") {
-            long n = 0;
-            if (!value(v)) return false;
-            if (!parseInt(v, 0, 4294967295L, n)) {
-                error = "--seed wants a number from 0 to 4294967295, not '" + v + "'";
-                return false;
-            }
+            if (!count(0, 4294967295L, n)) return false;
             options.seed = static_cast<uint32_t>(n);
+        } else if (a == "--frames" || a == "--level" || a == "--max-frames") {
+            error = a + (play ? " is not an option of play" : " is an option of play");
+            return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;

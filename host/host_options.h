@@ -1,6 +1,8 @@
 // Command-line options of the host program.
 //
 //   orbvolley [--frames N] [--resources DIR] [--writable DIR] [--frame WxH] [--seed N] [--quiet]
+//   orbvolley play --level N [--seed N] [--max-frames N] [--resources DIR] [--writable DIR]
+//                  [--frame WxH] [--quiet]
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,15 @@
 namespace orv::host {
 
 struct HostOptions {
+    enum class Command {
+        Frames,  // step a number of frames and report
+        Play,    // play one level through the game's own screens
+    };
+    Command command = Command::Frames;
     int frames = 300;
+    // play: the level to play and the frames it may take before the run gives up.
+    int level = 1;
+    int maxFrames = 60 * 60 * 20;
     std::string resources;  // empty: the sample data the build wrote
     std::string writable;   // empty: a fresh directory for this run
     float frameWidth = 720;

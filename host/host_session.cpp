@@ -2,7 +2,11 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <vector>
+
+#include "engine/services/clock.h"
+#include "engine/services/http.h"
 
 #ifndef ORV_SAMPLE_DATA_DIR
 #define ORV_SAMPLE_DATA_DIR ""
@@ -26,8 +30,18 @@ HostSession::HostSession(const HostOptions& options) {
     c.writableDir = writable_;
     c.seed = options.seed;
     c.frameSize = {options.frameWidth, options.frameHeight};
+    if (options.command == HostOptions::Command::Play) {
+        // Time moves with the frames, which run as fast as they can; a seeded run starts at a fixed
+        // instant, so it repeats exactly.
+        auto clock = std::make_shared<engine::ManualClock>(
+            options.seed ? kSeededStart : engine::SystemClock().unixSeconds());
+        clock->link(true);
+        c.clock = clock;
+    }
     context_ = std::make_unique<engine::Context>(std::move(c));
     host_ = std::make_unique<engine::Host>(*context_);
+    // The host reaches no network beyond loopback.
+    engine::net::Client::shared().restrictToLoopback(true);
 }
 
 HostSession::~HostSession() {

@@ -1,10 +1,13 @@
 // One run of the host program: the engine context with its roots, and the frame driving.
 //
-// The session owns the context (system clock, the resource root, a writable directory, a view-less
-// start: the application makes its view) and an engine::Host over it. run() steps the frames, with
-// a callback after each, and stops early when the application asks to exit.
+// The session owns the context (the resource root, a writable directory, a view-less start: the
+// application makes its view) and an engine::Host over it. run() steps the frames, with a callback
+// after each, and stops early when the application asks to exit. The frame command runs on the
+// system clock; play runs on a clock that the frames move (from now, or from kSeededStart when the
+// run is seeded). HTTP requests reach loopback hosts only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +20,8 @@ namespace orv::host {
 
 class HostSession {
 public:
+    static constexpr int64_t kSeededStart = 1704067200;  // 2024-01-01 00:00 UTC
+
     explicit HostSession(const HostOptions& options);
     ~HostSession();
 

@@ -1,5 +1,8 @@
-// orbvolley: launches the app on the headless platform, steps a number of frames and reports what
-// happened: the screen class, each preload step, the scene switches and every warning.
+// orbvolley: runs the app on the headless platform.
+//
+//   orbvolley --frames N ...       launches, steps N frames and reports what happened: the screen
+//                                  class, each preload step, the scene switches and every warning
+//   orbvolley play --level N ...   plays level N through the game's screens (play_command.h)
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "app_run.h"
 #include "host_options.h"
 #include "host_session.h"
+#include "play_command.h"
 
 int main(int argc, char** argv) {
     using namespace orv::host;
@@ -20,6 +24,7 @@ int main(int argc, char** argv) {
         std::cout << hostUsage();
         return 0;
     }
+    if (options.command == HostOptions::Command::Play) return runPlay(options, std::cout);
     HostSession session(options);
     if (!options.quiet) {
         std::cout << "orbvolley: " << options.frames << " frames\n"
@@ -33,5 +38,6 @@ int main(int argc, char** argv) {
     }
     session.run(options.frames, [&](uint64_t frame) { run.afterFrame(session, frame); });
     run.report(session, std::cout);
-    return 0;
+    // A line logged at error level fails the run.
+    return run.errors() == 0 ? 0 : 1;
 }

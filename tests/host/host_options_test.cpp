@@ -49,5 +49,39 @@ TEST(HostOptions, KeepsPathsSizeAndSeed) {
     EXPECT_TRUE(o.quiet);
 }
 
+struct PlayCase {
+    std::vector<std::string> args;
+    bool ok;
+    int level;
+    const char* errorFragment;
+};
+
+TEST(HostOptions, PlayTakesItsOwnOptionsOnly) {
+    const PlayCase cases[] = {
+        {{"play"}, true, 1, ""},
+        {{"play", "--level", "3"}, true, 3, ""},
+        {{"play", "--level", "3", "--seed", "5", "--max-frames", "900"}, true, 3, ""},
+        {{"play", "--level", "0"}, false, 1, "--level wants a number from 1"},
+        {{"play", "--level", "x"}, false, 1, "--level wants"},
+        {{"play", "--level"}, false, 1, "needs a value"},
+        {{"play", "--frames", "60"}, false, 1, "--frames is not an option of play"},
+        {{"--level", "2"}, false, 1, "--level is an option of play"},
+        {{"--frames", "5", "play"}, false, 1, "unknown argument 'play'"},
+    };
+    for (const auto& c : cases) {
+        HostOptions o;
+        std::string error;
+        EXPECT_EQ(parseHostOptions(c.args, o, error), c.ok) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.level, c.level) << testing::PrintToString(c.args);
+        EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
+        if (c.ok) EXPECT_EQ(o.command, HostOptions::Command::Play);
+    }
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions({"play", "--max-frames", "900", "--seed", "5"}, o, error));
+    EXPECT_EQ(o.maxFrames, 900);
+    EXPECT_EQ(o.seed, 5u);
+}
+
 }  // namespace
 }  // namespace orv::host
