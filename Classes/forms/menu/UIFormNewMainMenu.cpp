@@ -3,17 +3,22 @@
 #include "engine/core/actions/act.h"
 #include "forms/feature/UIFormAchievements.h"
 #include "forms/feature/UIFormChallenge.h"
+#include "forms/feature/UIFormDMission.h"
+#include "forms/feature/UIFormDTimeMission.h"
 #include "forms/menu/CXPage.h"
 #include "forms/menu/CXPageDelegate.h"
 #include "forms/menu/CXPageView.h"
+#include "forms/menu/MapFormCommon.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/MenuRules.h"
 #include "forms/menu/TopUINavigationBar.h"
 #include "forms/menu/UIFormMainMenu.h"
 #include "orvCore/component/effect/VelmActionDataManager.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "orvCore/component/ui/WeakNodeRef.h"
 #include "player/AchievementSystem.h"
 #include "player/ChallengeSystem.h"
+#include "player/MissionSystem.h"
 
 namespace orv {
 
@@ -94,9 +99,34 @@ void UIFormNewMainMenu::initPage() {
         currentPage_ = page;
         if (CXPageDelegate* entered = getPage(page)) entered->enterForm();
     };
-    // The challenge page's finish animation (after a challenge level, then the time-limited mission
-    // check) or its trophy animation (with touch locked until it ends) runs here:
-    // UIFormChallenge::showFinishAni and UIFormChallenge::showTrophyAni.
+
+    // The challenge page's finish animation after a challenge level (then the time-limited mission
+    // check), or its trophy animation with touch locked until it ends.
+    auto* calendar = dynamic_cast<UIFormChallenge*>(getPage(MAIN_SCENE_UI_CHALLENGE));
+    if (!calendar) return;
+    cc::WeakNodeRef<UIFormNewMainMenu> self(this);
+    if (playedChallenge) {
+        calendar->showFinishAni(this, [self] {
+            if (UIFormNewMainMenu* menu = self.get()) menu->checkTimeLimitMission();
+        });
+    } else if (trophyWaits) {
+        setCustomTouchEnable(false);
+        calendar->showTrophyAni([self] {
+            if (UIFormNewMainMenu* menu = self.get()) menu->setCustomTouchEnable(true);
+        });
+    }
+}
+
+void UIFormNewMainMenu::checkTimeLimitMission() {
+    MissionSystem* missions = MissionSystem::getInstance();
+    if (!mapform::timeMissionWindowOpen() && !missions->tRunningAtLevelStart) return;
+    if (missions->tListType != 0) return;
+    if (auto* map = dynamic_cast<UIFormMainMenu*>(getPage(MAIN_SCENE_UI_MAP)))
+        if (map->_missionPanel) map->_missionPanel->setTimeLimitMissionVisible(false);
+    cc::UIBase* shown = cc::UIManager::getInstance()->popUpFormByName(UIFormDTimeMission::kFormName, false);
+    if (auto* mission = dynamic_cast<UIFormDTimeMission*>(shown)) mission->switchState(true);
+    missions->tStartTime = 0;
+    missions->saveTimeLimitMission();
 }
 
 void UIFormNewMainMenu::initUIRefreshFunc() {
@@ -106,8 +136,12 @@ void UIFormNewMainMenu::initUIRefreshFunc() {
     };
     achievementDot();
     ui->registerUIRefreshFunctionWithName("RefreshUIAchieve", this, achievementDot);
-    // The challenge tab's dot "or20" follows UIFormChallenge::hasRedPointExist, also on
-    // "RefreshUIChallenge".
+    auto challengeDot = [this] {
+        if (auto* calendar = dynamic_cast<UIFormChallenge*>(getPage(MAIN_SCENE_UI_CHALLENGE)))
+            menu::setVisible(findChildByName(kFormName, "or20"), calendar->hasRedPointExist());
+    };
+    challengeDot();
+    ui->registerUIRefreshFunctionWithName("RefreshUIChallenge", this, challengeDot);
 }
 
 void UIFormNewMainMenu::hookMapPage() {

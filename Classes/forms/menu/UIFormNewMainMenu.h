@@ -49,6 +49,9 @@ public:
 
 private:
     void hookMapPage();
+    // After a challenge level's finish animation: a running time-limited mission of list 0 opens
+    // done, and its window closes.
+    void checkTimeLimitMission();
     void runMapActions(const std::array<std::pair<const char*, int>, 6>& actions);
 
     std::array<std::string, 5> pageNames_;

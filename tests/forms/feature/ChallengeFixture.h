@@ -64,7 +64,8 @@ inline const char* kStandbyForm =
     "  bt1 UIButton rect 270 800 180 90 values 0 -1 -1\n";
 inline const char* kTopUiForm =
     "form top_ui\n"
-    "  bg UIAniBox rect 0 0 720 1280 values 0 -1 -1\n";
+    "  bg UIAniBox rect 0 0 720 1280 values 0 -1 -1\n"
+    "  or20 UIAniBox rect 600 1200 20 20 values 0 -1 -1\n";
 
 // Trophy rows up to March 2024 (row 31), which has the art (0,0) (1,0) (2,0) (3,0) in fields 0..3.
 inline std::string trophyTable() {

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ChallengeFixture.h"
+#include "engine/services/clock.h"
 #include "engine/services/settings.h"
+#include "forms/menu/MainSceneUIType.h"
 #include "forms/menu/UIFormNewMainMenu.h"
+#include "player/MissionSystem.h"
+#include "player/SettingsKeys.h"
 
 namespace {
 
@@ -34,6 +38,14 @@ protected:
     int called = 0;
     orv::UIFormChallenge::Callback counter() {
         return [this] { ++called; };
+    }
+
+    // The paged menu put on the stage, which builds its pages (here only the challenge page).
+    orv::UIFormNewMainMenu* pagedMenu() {
+        return dynamic_cast<orv::UIFormNewMainMenu*>(ui()->popUpFormByName("top_ui", false));
+    }
+    orv::UIFormChallenge* challengePage(orv::UIFormNewMainMenu* paged) {
+        return dynamic_cast<orv::UIFormChallenge*>(paged->getPage(MAIN_SCENE_UI_CHALLENGE));
     }
 
 private:
@@ -239,6 +251,94 @@ TEST_F(ChallengeRewardsTest, WithoutItsSkeletonsTheCrownStillArrivesAndTheMenuIs
     int shownTrophy = 0;
     form->showTrophyAni([&] { ++shownTrophy; });
     EXPECT_EQ(shownTrophy, 1);
+}
+
+TEST_F(ChallengeRewardsTest, AfterAChallengeLevelThePagedMenuFliesTheCrownThenEndsARunningTimeMission) {
+    wonToday(3);
+    challenge().isChallengeLevel = true;
+    MissionSystem* missions = MissionSystem::getInstance();
+    missions->tListType = 0;
+    missions->tMissionParams = {1, 3600, 1};
+    missions->tStartTime = engine::clock().unixSeconds() - 60;
+    auto* paged = pagedMenu();
+    ASSERT_NE(paged, nullptr);
+    auto* page = challengePage(paged);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(paged->getCurrentPage(), MAIN_SCENE_UI_CHALLENGE);
+    EXPECT_FALSE(challenge().isChallengeLevel);
+    EXPECT_EQ(paged->getTouchCounter(), -1);  // the crown flight holds the menu
+    EXPECT_EQ(missions->tStartTime, engine::clock().unixSeconds() - 60);
+    frames().advance(0.6 + 1.1 + 0.1);
+    EXPECT_EQ(page->getDoneCount(), 1);
+    EXPECT_EQ(paged->getTouchCounter(), 0);
+    EXPECT_EQ(missions->tStartTime, 0);
+    EXPECT_EQ(engine::Settings::instance().getString(SettingsKeys::DailyMission_TimeLimitMissionState.name),
+              "0_0_0_0");
+}
+
+TEST_F(ChallengeRewardsTest, TheTimeMissionCheckLeavesOtherListsAndClosedWindowsAlone) {
+    struct Case {
+        const char* name;
+        int list;
+        int64_t startedAgo;
+        bool countedAtStart;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"window open", 0, 60, false, true},
+        {"window closed", 0, 7200, false, false},
+        {"closed but counted at the level's start", 0, 7200, true, true},
+        {"another list", 1, 60, false, false},
+    };
+    for (const Case& c : cases) {
+        ChallengeSystem::destroyInstance();
+        challenge().load();
+        challenge().levelCount = 5000;
+        wonToday(3);
+        challenge().isChallengeLevel = true;
+        MissionSystem* missions = MissionSystem::getInstance();
+        missions->tListType = c.list;
+        missions->tMissionParams = {1, 3600, 1};
+        missions->tRunningAtLevelStart = c.countedAtStart;
+        const int64_t start = engine::clock().unixSeconds() - c.startedAgo;
+        missions->tStartTime = start;
+        ASSERT_NE(pagedMenu(), nullptr);
+        frames().advance(2.0);
+        EXPECT_EQ(missions->tStartTime, c.ended ? 0 : start) << c.name;
+        ui()->removeAllPopUpForm();
+        frames().step();
+        missions->tRunningAtLevelStart = false;
+    }
+}
+
+TEST_F(ChallengeRewardsTest, AWaitingTrophyOpensThePagedMenuOnItsShowWithTouchLocked) {
+    challenge().savedPage = challenge().getCPageByCDate({124, 2, 13, 3});
+    auto* paged = pagedMenu();
+    ASSERT_NE(paged, nullptr);
+    EXPECT_EQ(paged->getCurrentPage(), MAIN_SCENE_UI_CHALLENGE);
+    EXPECT_EQ(paged->getTouchCounter(), -1);
+    EXPECT_EQ(playing(trophy(challengePage(paged))), "show_0");
+    frames().advance(1.8);
+    EXPECT_EQ(paged->getTouchCounter(), 0);
+    ASSERT_TRUE(confirmItemGet());
+    EXPECT_EQ(coins(), 100);
+}
+
+TEST_F(ChallengeRewardsTest, TheChallengeTabDotFollowsTheCalendarAndItsBroadcast) {
+    challenge().starCount = 5;
+    finish({13});
+    auto* paged = pagedMenu();
+    ASSERT_NE(paged, nullptr);
+    cc::UIBase* dot = paged->findChildByName("top_ui", "or20");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_FALSE(dot->isVisible());  // a new calendar covers itself with "or55"
+    auto* page = challengePage(paged);
+    child(page, "or55")->setVisible(false);
+    child(page, "or63")->setVisible(false);
+    ui()->callUIRefreshFunctionsWithName("RefreshUIChallenge", true);
+    frames().step();
+    EXPECT_TRUE(dot->isVisible());
+    EXPECT_EQ(paged->getTouchCounter(), 0);  // nothing to animate
 }
 
 TEST_F(ChallengeRewardsTest, TheCrownShineWandersOverTheDoneDays) {
