@@ -36,9 +36,12 @@ using Clips = std::map<std::string, float>;
 
 class FakeSkeleton : public cc::SkeletonAnimation {
 public:
-    static FakeSkeleton* create(const std::string& file, const Clips& clips) {
+    static FakeSkeleton* create(const std::string& file, const Clips& clips,
+                                const std::vector<std::string>& slots = {}) {
         skeleton_writer::SkeletonJson json;
         json.bone("root");
+        for (const std::string& slot : slots)
+            json.slot(slot, "root");
         for (const auto& [name, duration] : clips) {
             if (duration > 0) {
                 json.timingKeys(name, "ik", "length", {duration});
@@ -113,7 +116,7 @@ public:
             requested.push_back(file);
             auto it = files_.find(file);
             if (it == files_.end()) return static_cast<cc::SkeletonAnimation*>(nullptr);
-            FakeSkeleton* node = FakeSkeleton::create(file, it->second);
+            FakeSkeleton* node = FakeSkeleton::create(file, it->second, slots_[file]);
             if (node) made.push_back({node, node->aliveToken()});
             return static_cast<cc::SkeletonAnimation*>(node);
         });
@@ -122,8 +125,10 @@ public:
     SkeletonLibrary(const SkeletonLibrary&) = delete;
     SkeletonLibrary& operator=(const SkeletonLibrary&) = delete;
 
-    SkeletonLibrary& add(const std::string& file, const Clips& clips) {
+    SkeletonLibrary& add(const std::string& file, const Clips& clips,
+                         const std::vector<std::string>& slots = {}) {
         files_[file] = clips;
+        slots_[file] = slots;
         return *this;
     }
     void remove(const std::string& file) { files_.erase(file); }
@@ -140,6 +145,7 @@ public:
 
 private:
     std::map<std::string, Clips> files_;
+    std::map<std::string, std::vector<std::string>> slots_;
 };
 
 // An effect group whose one layer ends `life` seconds after the group entered the stage.

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
+#include "engine/services/log.h"
+#include "forms/level/LevelFormTools.h"
+#include "orvCore/component/effect/Spine.h"
+#include "orvCore/component/ui/UIAniBox.h"
+#include "orvCore/component/ui/UIManager.h"
 #include "player/rundata/RunDataManager.h"
 #include "player/rundata/RunDataReaders.h"
 
@@ -36,10 +42,43 @@ void UIFormItemget::initWithItem(const std::vector<std::pair<cc::AnimationID, in
         const long long shown = static_cast<long long>(multiplier) * count;
         cells_.emplace_back(icon, static_cast<int>(std::clamp<long long>(shown, INT_MIN, INT_MAX)));
     }
+
+    // A second call replaces the box of the first.
+    if (cc::Spine* old = giftBox_.get()) old->detach();
+    cc::Spine* box = cc::Spine::create(kGiftBox, "");
+    if (!box) {
+        engine::log::debug("item_get: no gift box skeleton");
+        return;
+    }
+    const std::string count = std::to_string(cells_.size());
+    box->setAnimation(0, "show_" + count, false);
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    for (size_t k = 0; k < cells_.size(); ++k) {
+        cc::UIBase* cell = ui->createUIControlByName(kFormName, "or4", true);
+        if (!cell) continue;
+        if (auto* icon = dynamic_cast<cc::UIAniBox*>(cell->findChildByName(kFormName, "tb3")))
+            icon->setAnimationID(cells_[k].first);
+        levelform::setNumber(cell->findChildByName(kFormName, "tb4"), cells_[k].second);
+        if (!box->addSlotChild("item_" + std::to_string(k + 1), cell)) continue;
+        cell->setPosition(0, 0);
+    }
+    cc::WeakNodeRef<cc::Spine> weak(box);
+    box->setCompleteListener([weak, stand = "stand_" + count](cc::TrackEntry*) {
+        if (cc::Spine* live = weak.get()) live->setAnimation(0, stand, true);
+    });
+    cc::UIBase* holder = levelform::child(this, "or6");
+    if (!holder) return;  // no place for the box: the pop-up shows its layout only
+    holder->addChild(box, kGiftBoxZOrder);
+    box->setPosition(0, 0);
+    giftBox_ = box;
+}
+
+cc::Spine* UIFormItemget::getGiftBox() const {
+    return giftBox_.get();
 }
 
 void UIFormItemget::setConfirmButtonEndCallback(cc::UITouchCallback callback) {
-    if (cc::UIBase* confirm = findChildByName(kFormName, "bt1"))
+    if (cc::UIBase* confirm = levelform::child(this, "bt1"))
         confirm->setTouchEndCallback(std::move(callback));
 }
 

@@ -35,6 +35,7 @@ void queueFalling(GameLayer& layer, const IntCoord& cell) {
     layer.boardActions.append(GameBoardActionArray::kFallingList,
                               Action::create(Kind::Falling, 1.0f, std::vector<IntCoord>{cell}));
     layer.dropCount += 1;
+    layer.droppedBubbles += 1;
 }
 
 // Moves the fly-ball bubbles of a falling group to free cells next to the bubbles that stay.

@@ -348,6 +348,8 @@ public:
     bool winShown = false;
     Bubble* targetBubble = nullptr;
     std::shared_ptr<RandomObject> random;
+    int matchedBubbles = 0;  // bubbles destroyed by matching in this level (the HUD's achievements)
+    int droppedBubbles = 0;  // bubbles dropped in this level
 
     // The height of the rope sprite (0 while there is none).
     float ropeHeight() const;

@@ -158,7 +158,10 @@ void GameLayer::dropping(bool) {
         tile->clear();
         Bubble* bubble = bubbleAt(cell);
         if (!bubble) continue;
-        if (gameState != kOutOfShots) destroyBallCounts[bubble->getTypeId()] += 1;
+        if (gameState != kOutOfShots) {
+            destroyBallCounts[bubble->getTypeId()] += 1;
+            droppedBubbles += 1;
+        }
         Bubble* copy = bubble->clone();
         bubble->detach(true);
         if (!copy) continue;

@@ -278,6 +278,7 @@ void GameLayer::placeShotBall(const IntCoord& cell, Bubble* ball) {
         addShootbubbleToLayer(cell, ball);
         tryDeleteBubble(matchGroup, Matching);
         if (!matchGroup.empty()) shotDestroyed = true;
+        matchedBubbles += static_cast<int>(matchGroup.size());
     }
     // A landing cell of (-1, -1) places nothing: the ball is lost.
     endLaserChecked();

@@ -33,6 +33,7 @@ public:
     int playSeconds = 0;              // seconds since loadAll, counted by "Timer"
     bool leftLevelFromPause = false;  // the player left a level through the pause menu
     std::map<int, bool> videoProps;   // props won by a pre-level video: 0 bomb, 1 fire ball
+    int lastWinStars = 0;             // stars of the last win (the win form); 0 for a direct next level
 
 private:
     GameData() = default;

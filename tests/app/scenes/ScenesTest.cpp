@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/LevelFiles.h"
 #include "../../support/UIFixture.h"
 #include "app/config/RemoteConfig.h"
 #include "app/scenes/CoverScene.h"
@@ -29,6 +30,8 @@ protected:
         loadLayout(text);
         orv::RuntimeConfigManager::getInstance()->registerUI();
         orv::RuntimeConfigManager::getInstance()->registerScenes();
+        // The game scene's HUD plays level 1; without it the HUD goes back to the main menu.
+        orv_test::loadLevels(roots(), 1, 0);
         savedSubfield_ = RemoteConfig::_useSubfield;
         savedLevel_ = GameData::getInstance()->currentLevel;
         orv::MainScene::_tempForm.clear();
@@ -41,6 +44,7 @@ protected:
         GameData::getInstance()->currentLevel = savedLevel_;
         orv::MainScene::_tempForm.clear();
         orv::TempMainScene::_tempForm.clear();
+        LevelManager::destroyInstance();
         UIFixture::TearDown();
     }
 

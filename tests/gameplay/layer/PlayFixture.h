@@ -32,6 +32,7 @@
 #include "gameplay/shooter/Battery.h"
 #include "gameplay/state/StateMachine.h"
 #include "orvCore/component/ui/RuntimeConfigManager.h"
+#include "player/SettingsKeys.h"
 #include "player/UserManager.h"
 #include "player/rundata/RunDataManager.h"
 
@@ -89,6 +90,10 @@ protected:
         form = dynamic_cast<orv::UIFormGame*>(ui()->createFormByName("battleui", false));
         ASSERT_NE(form, nullptr);
         stage()->add(form);
+        // The HUD tried its own level (no level set is loaded here): the tests count from zero.
+        UserManager::destroyInstance();
+        writeSetting(SettingsKeys::UserDefault_DailyEnterLevelTimes, 0);
+        DcUtil::levelInfo = LevelInfo{};
     }
 
     void TearDown() override {

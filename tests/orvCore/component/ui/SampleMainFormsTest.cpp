@@ -26,7 +26,7 @@ TEST_F(SampleMainFormsTest, EveryMainFormBuildsWithItsNamedElements) {
     const Case cases[] = {
         {"cover", {"tb1", "or3", "or5", "or4", "bt1", "or8", "tb2"}},
         {"top_ui", {"or1", "or3", "or10", "bt1", "bt2", "bt3", "bt4", "bt5", "or5", "or9", "or16", "or19"}},
-        {"battleui", {"tb1", "tb2", "bt1", "bt2", "bt3"}},
+        {"battleui", {"tb3", "tb10", "bt1", "or7", "or11", "or14", "or13", "or39", "or48", "or47", "bt10"}},
         {"zhuanchang", {"or2"}},
         {"map_a", {"tb1", "tb2", "or31", "bt5", "tb3", "bt12", "tb15"}},
         {"map", {"tb1", "tb2", "or31", "bt8", "tb6"}},

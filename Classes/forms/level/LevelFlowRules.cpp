@@ -1,0 +1,154 @@
+#include "forms/level/LevelFlowRules.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace orv::levelflow {
+
+namespace {
+
+int saturate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+constexpr Rgb kTitleOutline[4] = {{134, 81, 16}, {217, 107, 0}, {147, 76, 155}, {178, 59, 67}};
+constexpr Rgb kDarkText[4] = {{134, 81, 16}, {168, 81, 28}, {113, 62, 142}, {159, 56, 63}};
+constexpr Rgb kLightText[4] = {{255, 202, 110}, {255, 207, 156}, {255, 161, 252}, {255, 196, 191}};
+
+bool pick(const Rgb (&table)[4], int difficulty, Rgb& out) {
+    if (difficulty < 0 || difficulty > 3) return false;
+    out = table[difficulty];
+    return true;
+}
+
+}  // namespace
+
+int challengeSetLevel(int chosen, int count) {
+    if (count <= 0) return chosen;
+    const long long zeroBased = static_cast<long long>(chosen) - 1;
+    long long wrapped = zeroBased % count;
+    if (wrapped < 0) wrapped += count;
+    return static_cast<int>(wrapped) + 1;
+}
+
+LeagueGain leagueGain(int kind, int level, int topLevel, int oldStars, int newStars, int bombs,
+                      int fireBalls) {
+    LeagueGain gain;
+    switch (kind) {
+        case LeagueLevels:
+            if (level == topLevel) gain = {true, 1};
+            break;
+        case LeagueStars:
+            if (newStars > oldStars) gain = {true, newStars - oldStars};
+            break;
+        case LeagueFireBalls:
+            gain = {true, fireBalls};
+            break;
+        case LeagueBombs:
+            gain = {true, bombs};
+            break;
+        default:
+            break;
+    }
+    return gain;
+}
+
+int leagueCountAfter(int count, const LeagueGain& gain, bool firstTry) {
+    if (!gain.applies) return count;
+    const long long multiplier = firstTry ? 3 : 1;
+    return saturate(static_cast<long long>(count) + static_cast<long long>(gain.increment) * multiplier);
+}
+
+int timeLimitCount(int missionIndex, int shotsLeft, int preLevelProps, int threeBallUses) {
+    switch (missionIndex) {
+        case TimeLimitShotsLeft:
+            return shotsLeft;
+        case TimeLimitPreLevelProps:
+            return preLevelProps;
+        case TimeLimitThreeBalls:
+            return threeBallUses;
+        default:
+            return 0;
+    }
+}
+
+bool timeLimitWindowOpen(long long now, long long start, int duration) {
+    return now - start < static_cast<long long>(duration);
+}
+
+std::vector<int> missionIncrements(int oldStars, int newStars, int normalCount, int hardCount,
+                                   int timeLimit) {
+    return {std::max(0, newStars - oldStars), normalCount, hardCount, timeLimit};
+}
+
+int fullAdKind(int occasion) {
+    switch (occasion) {
+        case OccasionVictory:
+            return 1;
+        case OccasionFail:
+            return 2;
+        case OccasionRetry:
+            return 3;
+        case OccasionExit:
+            return 4;
+        case OccasionChallengeFail:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+bool occasionCounts(int occasion, int interval) {
+    return occasion == OccasionChallengeFail ? interval >= 1 : interval >= 0;
+}
+
+bool needFullAd(int occasion, int interval, int counter) {
+    return occasion == OccasionChallengeFail ? counter <= interval : interval <= counter;
+}
+
+int wrapCounter(int counter, int interval) {
+    return interval > 0 ? counter % interval : counter;
+}
+
+std::string collectFrame(int type) {
+    switch (type) {
+        case 1:
+            return "bubbles/blue.png";
+        case 2:
+            return "bubbles/purple.png";
+        case 3:
+            return "bubbles/skyblue.png";
+        case 4:
+            return "bubbles/yellow.png";
+        case 5:
+            return "bubbles/green.png";
+        case 6:
+            return "bubbles/red.png";
+        case 7:
+            return "bubbles/gray.png";
+        case 9:
+            return "bubbles/rock.png";
+        case 200:
+            return "bubbles/bomb.png";
+        case 201:
+            return "bubbles/fireball.png";
+        default:
+            return {};
+    }
+}
+
+engine::Vec2 itemRowPlace(int index, int count) {
+    return {(static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * kItemRowSpacing, 0.0f};
+}
+
+bool titleOutline(int difficulty, Rgb& out) {
+    return pick(kTitleOutline, difficulty, out);
+}
+bool darkText(int difficulty, Rgb& out) {
+    return pick(kDarkText, difficulty, out);
+}
+bool lightText(int difficulty, Rgb& out) {
+    return pick(kLightText, difficulty, out);
+}
+
+}  // namespace orv::levelflow
