@@ -11,16 +11,6 @@ int saturate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-constexpr Rgb kTitleOutline[4] = {{134, 81, 16}, {217, 107, 0}, {147, 76, 155}, {178, 59, 67}};
-constexpr Rgb kDarkText[4] = {{134, 81, 16}, {168, 81, 28}, {113, 62, 142}, {159, 56, 63}};
-constexpr Rgb kLightText[4] = {{255, 202, 110}, {255, 207, 156}, {255, 161, 252}, {255, 196, 191}};
-
-bool pick(const Rgb (&table)[4], int difficulty, Rgb& out) {
-    if (difficulty < 0 || difficulty > 3) return false;
-    out = table[difficulty];
-    return true;
-}
-
 }  // namespace
 
 int challengeSetLevel(int chosen, int count) {
@@ -139,16 +129,6 @@ std::string collectFrame(int type) {
 
 engine::Vec2 itemRowPlace(int index, int count) {
     return {(static_cast<float>(index) - static_cast<float>(count - 1) / 2.0f) * kItemRowSpacing, 0.0f};
-}
-
-bool titleOutline(int difficulty, Rgb& out) {
-    return pick(kTitleOutline, difficulty, out);
-}
-bool darkText(int difficulty, Rgb& out) {
-    return pick(kDarkText, difficulty, out);
-}
-bool lightText(int difficulty, Rgb& out) {
-    return pick(kLightText, difficulty, out);
 }
 
 }  // namespace orv::levelflow

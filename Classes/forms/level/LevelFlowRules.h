@@ -1,6 +1,6 @@
 // The level flow's numbers as plain code: the challenge set's level of a challenge day, the league
-// points of a win, the daily-mission increments, the interstitial counters, the collected-item frames,
-// the places of an item row and the colours of a level's difficulty.
+// points of a win, the daily-mission increments, the interstitial counters, the collected-item frames
+// and the places of an item row.
 #pragma once
 
 #include <cstdint>
@@ -77,17 +77,5 @@ std::string collectFrame(int type);
 inline constexpr float kItemRowSpacing = 130;
 // Place i of k in a row centred on its holder, 130 units apart.
 engine::Vec2 itemRowPlace(int index, int count);
-
-// ---- Difficulty colours ----
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-};
-// By difficulty 0 to 3 (false, `out` untouched, for any other): the outline of a level form's title,
-bool titleOutline(int difficulty, Rgb& out);
-// its dark text (the pre-level and retry label, the win form's score, the continue form's label)
-bool darkText(int difficulty, Rgb& out);
-// and its light text (the win and continue forms' notes).
-bool lightText(int difficulty, Rgb& out);
 
 }  // namespace orv::levelflow

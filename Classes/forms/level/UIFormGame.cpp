@@ -9,7 +9,7 @@
 #include "engine/services/log.h"
 #include "forms/feature/UIFormStreakShow.h"
 #include "forms/level/LevelFlowRules.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "forms/level/UIFormPrevVideeoShow.h"
 #include "gameplay/layer/GameLayer.h"
 #include "gameplay/level/GameData.h"
@@ -301,7 +301,7 @@ void UIFormGame::addBallPartical(int n) {
     engine::Action* adding = act::sequence({act::delay(0.3), startAdding});
     cc::UIBase* label = element("tb7");
     if (label) {
-        levelform::setText(label, "+" + std::to_string(n));
+        levelsteps::setText(label, "+" + std::to_string(n));
         const bool running = cc::UIEditorActions::runBy(
             label, kAddBallAction,
             [adding](engine::Action* editor) {
@@ -356,11 +356,11 @@ void UIFormGame::markTimeLimitMission() {
 
 void UIFormGame::setRemainingbubbleText(int remaining, bool textOnly) {
     shownShots_ = remaining;
-    levelform::setNumber(upperShotLabel_.get(), remaining);
-    levelform::setNumber(lowerShotLabel_.get(), remaining);
+    levelsteps::setText(upperShotLabel_.get(), remaining);
+    levelsteps::setText(lowerShotLabel_.get(), remaining);
     if (textOnly) return;
-    levelform::show(upperShotLabel_.get(), remaining > 10);
-    levelform::show(lowerShotLabel_.get(), remaining <= 10);
+    levelsteps::setShown(upperShotLabel_.get(), remaining > 10);
+    levelsteps::setShown(lowerShotLabel_.get(), remaining <= 10);
 
     // The reminders of a free prop that waits: four lower counts after it became ready.
     const bool lower = remaining < static_cast<int>(lastRemaining_);

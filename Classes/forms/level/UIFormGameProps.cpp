@@ -6,7 +6,7 @@
 #include "app/net/DcUtil.h"
 #include "engine/core/actions/act.h"
 #include "engine/nodes/sprite.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "forms/level/UIFormGame.h"
 #include "forms/level/UIFormItemshop.h"
 #include "gameplay/layer/GameLayer.h"
@@ -184,34 +184,34 @@ void UIFormGame::returnProp(unsigned prop) {
 void UIFormGame::showStock(int slot) {
     const StockElements& names = kStockElements[slot];
     const bool empty = stock_[slot] == 0;
-    levelform::show(element(names.badge), !empty);
-    if (!empty) levelform::setNumber(element(names.count), stock_[slot]);
-    levelform::show(element(names.plus), empty);
+    levelsteps::setShown(element(names.badge), !empty);
+    if (!empty) levelsteps::setText(element(names.count), stock_[slot]);
+    levelsteps::setShown(element(names.plus), empty);
 }
 
 void UIFormGame::updateSelectState(unsigned prop) {
     setButtonEnable(PROP_THREE_BALLS, (selectedProps_ & PROP_ALL) == 0);
     if (prop == PROP_BOMB) {
-        levelform::show(element("or40"), freeBomb_);
+        levelsteps::setShown(element("or40"), freeBomb_);
         if (freeBomb_) {
-            levelform::show(element("or16"), false);
-            levelform::show(element("or17"), false);
+            levelsteps::setShown(element("or16"), false);
+            levelsteps::setShown(element("or17"), false);
         } else {
-            levelform::show(element("or49"), false);
+            levelsteps::setShown(element("or49"), false);
             showStock(SlotBomb);
         }
     } else if (prop == PROP_FIRE_BALL) {
-        levelform::show(element("or41"), freeFireBall_);
-        levelform::show(element("or39"), !freeFireBall_);
+        levelsteps::setShown(element("or41"), freeFireBall_);
+        levelsteps::setShown(element("or39"), !freeFireBall_);
         if (freeFireBall_) {
-            levelform::show(element("or35"), false);
-            levelform::show(element("or38"), false);
+            levelsteps::setShown(element("or35"), false);
+            levelsteps::setShown(element("or38"), false);
         } else {
-            levelform::show(element("or50"), false);
+            levelsteps::setShown(element("or50"), false);
             showStock(SlotFireBall);
         }
     } else if (prop == PROP_THREE_BALLS) {
-        levelform::show(element("or33"), (selectedProps_ & PROP_THREE_BALLS) != 0);
+        levelsteps::setShown(element("or33"), (selectedProps_ & PROP_THREE_BALLS) != 0);
         showStock(SlotThreeBalls);
     }
 }
@@ -222,7 +222,7 @@ void UIFormGame::setButtonEnable(unsigned prop, bool on) {
 }
 
 void UIFormGame::setPropTouchEnable(bool on) {
-    levelform::show(blocker_.get(), !on);
+    levelsteps::setShown(blocker_.get(), !on);
 }
 
 bool UIFormGame::propTapsBlocked() {
@@ -231,10 +231,10 @@ bool UIFormGame::propTapsBlocked() {
 }
 
 void UIFormGame::updateVisibleState(bool on) {
-    levelform::show(element("or11"), on);
-    levelform::show(element("or14"), on);
-    levelform::show(element("or13"), on);
-    levelform::show(element("or58"), !on);
+    levelsteps::setShown(element("or11"), on);
+    levelsteps::setShown(element("or14"), on);
+    levelsteps::setShown(element("or13"), on);
+    levelsteps::setShown(element("or58"), !on);
 }
 
 // ---- The buttons ----

@@ -11,7 +11,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/log.h"
 #include "forms/level/LevelFlowRules.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "forms/level/UIFormGame.h"
 #include "forms/level/UIFormItemlist.h"
 #include "forms/level/UIFormWin.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/services/log.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "orvCore/component/effect/Spine.h"
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIManager.h"
@@ -58,7 +58,7 @@ void UIFormItemget::initWithItem(const std::vector<std::pair<cc::AnimationID, in
         if (!cell) continue;
         if (auto* icon = dynamic_cast<cc::UIAniBox*>(cell->findChildByName(kFormName, "tb3")))
             icon->setAnimationID(cells_[k].first);
-        levelform::setNumber(cell->findChildByName(kFormName, "tb4"), cells_[k].second);
+        levelsteps::setText(cell->findChildByName(kFormName, "tb4"), cells_[k].second);
         if (!box->addSlotChild("item_" + std::to_string(k + 1), cell)) continue;
         cell->setPosition(0, 0);
     }
@@ -66,7 +66,7 @@ void UIFormItemget::initWithItem(const std::vector<std::pair<cc::AnimationID, in
     box->setCompleteListener([weak, stand = "stand_" + count](cc::TrackEntry*) {
         if (cc::Spine* live = weak.get()) live->setAnimation(0, stand, true);
     });
-    cc::UIBase* holder = levelform::child(this, "or6");
+    cc::UIBase* holder = levelsteps::child(this, "or6");
     if (!holder) return;  // no place for the box: the pop-up shows its layout only
     holder->addChild(box, kGiftBoxZOrder);
     box->setPosition(0, 0);
@@ -78,7 +78,7 @@ cc::Spine* UIFormItemget::getGiftBox() const {
 }
 
 void UIFormItemget::setConfirmButtonEndCallback(cc::UITouchCallback callback) {
-    if (cc::UIBase* confirm = levelform::child(this, "bt1"))
+    if (cc::UIBase* confirm = levelsteps::child(this, "bt1"))
         confirm->setTouchEndCallback(std::move(callback));
 }
 

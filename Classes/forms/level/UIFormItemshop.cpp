@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/SdkCalls.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "orvCore/component/ui/WeakNodeRef.h"
@@ -23,13 +23,13 @@ UIFormItemshop::UIFormItemshop(cc::CustomControlCreateFuncParameters&& params) {
 
 void UIFormItemshop::refreshCoins() {
     coins_ = UserManager::getInstance()->getGolds();
-    levelform::setNumber(levelform::child(this, "tb4"), coins_);
+    levelsteps::setText(levelsteps::child(this, "tb4"), coins_);
 }
 
 void UIFormItemshop::initWithItem(int price, const std::string& name, const cc::AnimationID& icon) {
-    levelform::setNumber(levelform::child(this, "tb5"), price);
-    levelform::setText(levelform::child(this, "tb6"), name);
-    if (auto* box = dynamic_cast<cc::UIAniBox*>(levelform::child(this, "tb2"))) box->setAnimationID(icon);
+    levelsteps::setText(levelsteps::child(this, "tb5"), price);
+    levelsteps::setText(levelsteps::child(this, "tb6"), name);
+    if (auto* box = dynamic_cast<cc::UIAniBox*>(levelsteps::child(this, "tb2"))) box->setAnimationID(icon);
 }
 
 bool UIFormItemshop::isBuySuccess(int price) {
@@ -51,11 +51,11 @@ bool UIFormItemshop::isBuySuccess(int price) {
 }
 
 void UIFormItemshop::setConfirmButtonEndCallback(cc::UITouchCallback callback) {
-    if (cc::UIBase* buy = levelform::child(this, "bt1")) buy->setTouchEndCallback(std::move(callback));
+    if (cc::UIBase* buy = levelsteps::child(this, "bt1")) buy->setTouchEndCallback(std::move(callback));
 }
 
 void UIFormItemshop::setExitButtonEndCallback(cc::UITouchCallback callback) {
-    if (cc::UIBase* leave = levelform::child(this, "bt2")) leave->setTouchEndCallback(std::move(callback));
+    if (cc::UIBase* leave = levelsteps::child(this, "bt2")) leave->setTouchEndCallback(std::move(callback));
 }
 
 }  // namespace orv

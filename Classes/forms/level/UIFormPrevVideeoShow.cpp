@@ -1,7 +1,7 @@
 #include "forms/level/UIFormPrevVideeoShow.h"
 
 #include "forms/level/LevelFlowRules.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/rundata/RunDataManager.h"
@@ -21,7 +21,7 @@ void UIFormPrevVideeoShow::initWithIconById(const std::vector<int>& itemIds) {
 }
 
 void UIFormPrevVideeoShow::initWithIcon(const std::vector<cc::AnimationID>& icons) {
-    cc::UIBase* row = levelform::child(this, "tb1");
+    cc::UIBase* row = levelsteps::child(this, "tb1");
     if (!row) return;
     cc::UIManager* ui = cc::UIManager::getInstance();
     const int count = static_cast<int>(icons.size());

@@ -12,7 +12,7 @@
 #include "engine/view/context.h"
 #include "engine/view/scene_manager.h"
 #include "forms/level/LevelFlowRules.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "forms/level/UIFormItemshop.h"
 #include "forms/menu/UIFormNewMainMenu.h"
 #include "gameplay/level/GameData.h"
@@ -126,24 +126,21 @@ void UIFormStandby::initWithLevelId(int level, const std::string& date) {
 void UIFormStandby::initStars() {
     if (challenge_) {
         const int stars = LevelManager::getInstance()->getLevelDiffStars(playedLevel(), LEVEL_TYPE_CHALLENGE);
-        levelform::addChallengeBadge(levelform::child(this, "or46"), stars);
+        levelsteps::addChallengeBadge(levelsteps::child(this, "or46"), stars);
     } else {
         const int best = UserManager::getInstance()->getUserStar(levelId_);
-        levelform::show(levelform::child(this, "or4"), best > 0);
-        levelform::show(levelform::child(this, "or5"), best > 1);
-        levelform::show(levelform::child(this, "or6"), best > 2);
+        levelsteps::setShown(levelsteps::child(this, "or4"), best > 0);
+        levelsteps::setShown(levelsteps::child(this, "or5"), best > 1);
+        levelsteps::setShown(levelsteps::child(this, "or6"), best > 2);
     }
-    levelform::show(levelform::child(this, "or45"), !challenge_);
-    levelform::show(levelform::child(this, "or46"), challenge_);
+    levelsteps::setShown(levelsteps::child(this, "or45"), !challenge_);
+    levelsteps::setShown(levelsteps::child(this, "or46"), challenge_);
 }
 
 void UIFormStandby::initLabel(const std::string& date) {
-    cc::UIBase* title = levelform::child(this, "tb2");
-    levelform::setText(title, challenge_ ? date : levelform::levelTitle(levelId_));
-    const int d = difficulty();
-    levelflow::Rgb colour;
-    if (levelflow::titleOutline(d, colour)) levelform::setOutlineColour(title, colour);
-    if (levelflow::darkText(d, colour)) levelform::setTextColour(levelform::child(this, "tb3"), colour);
+    cc::UIBase* title = levelsteps::child(this, "tb2");
+    levelsteps::setText(title, challenge_ ? date : "Level " + std::to_string(levelId_));
+    levelsteps::colourLabels(this, difficulty(), "tb2", {"tb3"}, {});
 }
 
 bool UIFormStandby::checkHasDoubleBtn() {
@@ -160,16 +157,16 @@ bool UIFormStandby::checkHasDoubleBtn() {
 
 void UIFormStandby::chooseBoard() {
     const int d = difficulty();
-    levelform::show(levelform::child(this, "or" + std::to_string(d + 7)), true);
-    levelform::show(levelform::child(this, "or" + std::to_string(d + 29)), true);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(d + 7)), true);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(d + 29)), true);
     const bool pair = checkHasDoubleBtn();
-    levelform::show(levelform::child(this, "or15"), !pair);
-    levelform::show(levelform::child(this, "or24"), pair);
+    levelsteps::setShown(levelsteps::child(this, "or15"), !pair);
+    levelsteps::setShown(levelsteps::child(this, "or24"), pair);
     for (int i = 0; i < 4; ++i) {
-        CommonTools::setBtnEnable(levelform::child(this, "bt" + std::to_string(5 + i)), false);
-        CommonTools::setBtnEnable(levelform::child(this, "bt" + std::to_string(11 + i)), false);
+        CommonTools::setBtnEnable(levelsteps::child(this, "bt" + std::to_string(5 + i)), false);
+        CommonTools::setBtnEnable(levelsteps::child(this, "bt" + std::to_string(11 + i)), false);
     }
-    cc::UIBase* start = levelform::child(this, "bt" + std::to_string((pair ? 11 : 5) + d));
+    cc::UIBase* start = levelsteps::child(this, "bt" + std::to_string((pair ? 11 : 5) + d));
     startButton_ = start;
     if (!start) return;
     CommonTools::setBtnEnable(start, true);
@@ -185,13 +182,13 @@ void UIFormStandby::chooseBoard() {
 }
 
 void UIFormStandby::initVideoUI() {
-    cc::UIBase* bomb = levelform::child(this, "bt9");
-    cc::UIBase* fire = levelform::child(this, "bt10");
+    cc::UIBase* bomb = levelsteps::child(this, "bt9");
+    cc::UIBase* fire = levelsteps::child(this, "bt10");
     bombVideo_ = bomb;
     fireBallVideo_ = fire;
     const bool offered = checkHasDoubleBtn();
-    levelform::show(levelform::child(this, "or15"), !offered);
-    levelform::show(levelform::child(this, "or24"), offered);
+    levelsteps::setShown(levelsteps::child(this, "or15"), !offered);
+    levelsteps::setShown(levelsteps::child(this, "or24"), offered);
 
     const bool ready = sdk::calls().hasRewardAd(VelmSDK::AD_GAME_PASSLEVEL);
     const ADsLogic::VideoTrackType kind = challenge_ ? ADsLogic::ChallengePreLevel : ADsLogic::PreLevel;
@@ -206,7 +203,7 @@ void UIFormStandby::initVideoUI() {
     const bool showFire = offered && ready && fireChosen;
     CommonTools::setBtnEnable(bomb, showBomb);
     CommonTools::setBtnEnable(fire, showFire);
-    levelform::show(levelform::child(this, "or27"), !ready);
+    levelsteps::setShown(levelsteps::child(this, "or27"), !ready);
 
     cc::WeakNodeRef<UIFormStandby> self(this);
     auto watch = [self](cc::UIBase*) {
@@ -275,29 +272,29 @@ void UIFormStandby::onPrevPropVideoReward() {
 void UIFormStandby::initWinStreak() {
     const WinStreakSystem* streak = WinStreakSystem::getInstance();
     if (!streak->isWSOpen()) return;
-    levelform::show(levelform::child(this, "or16"), true);
-    if (auto* bar = dynamic_cast<LocalProgressBar*>(levelform::child(this, "tb6")))
+    levelsteps::setShown(levelsteps::child(this, "or16"), true);
+    if (auto* bar = dynamic_cast<LocalProgressBar*>(levelsteps::child(this, "tb6")))
         bar->setPercent(static_cast<float>(streak->stage), static_cast<float>(streak->stageCount), false);
-    levelform::show(levelform::child(this, "or" + std::to_string(17 + streak->stage)), true);
-    levelform::setNumber(levelform::child(this, "tb8"), streak->levels);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(17 + streak->stage)), true);
+    levelsteps::setText(levelsteps::child(this, "tb8"), streak->levels);
 }
 
 // ---- Pre-level props ----
 
 void UIFormStandby::initProp() {
     for (const auto& [names, stock] : {std::pair{kProp6, stock6_}, std::pair{kProp4, stock4_}}) {
-        auto* box = dynamic_cast<LocalCheckBox*>(levelform::child(this, names.box));
+        auto* box = dynamic_cast<LocalCheckBox*>(levelsteps::child(this, names.box));
         const bool checked = box && box->isChecked();
-        levelform::show(levelform::child(this, names.empty), stock == 0);
-        levelform::show(levelform::child(this, names.badge), stock > 0 && !checked);
-        levelform::setNumber(levelform::child(this, names.count), stock);
+        levelsteps::setShown(levelsteps::child(this, names.empty), stock == 0);
+        levelsteps::setShown(levelsteps::child(this, names.badge), stock > 0 && !checked);
+        levelsteps::setText(levelsteps::child(this, names.count), stock);
     }
 }
 
 void UIFormStandby::initCallBack() {
     cc::WeakNodeRef<UIFormStandby> self(this);
     for (int prop : {static_cast<int>(ItemFiveMoves), static_cast<int>(ItemLightning)}) {
-        cc::UIBase* box = levelform::child(this, prop == ItemFiveMoves ? kProp6.box : kProp4.box);
+        cc::UIBase* box = levelsteps::child(this, prop == ItemFiveMoves ? kProp6.box : kProp4.box);
         if (!box) continue;
         box->setTouchEndCallback([self, prop](cc::UIBase*) {
             if (UIFormStandby* form = self.get()) form->onPropBox(prop);
@@ -307,12 +304,12 @@ void UIFormStandby::initCallBack() {
 
 void UIFormStandby::onPropBox(int prop) {
     const PropElements& names = prop == ItemFiveMoves ? kProp6 : kProp4;
-    auto* box = dynamic_cast<LocalCheckBox*>(levelform::child(this, names.box));
+    auto* box = dynamic_cast<LocalCheckBox*>(levelsteps::child(this, names.box));
     if (!box) return;
     const int stock = prop == ItemFiveMoves ? stock6_ : stock4_;
     // The box flips its own state after this callback.
     if (stock > 0) {
-        levelform::show(levelform::child(this, names.badge), box->isChecked());
+        levelsteps::setShown(levelsteps::child(this, names.badge), box->isChecked());
         return;
     }
     box->setCheckedWithoutChangeCallFunc(true);
@@ -357,8 +354,8 @@ void UIFormStandby::showItemShop(int prop, LocalCheckBox* box) {
 void UIFormStandby::checkPrevPropUse() {
     UserManager* user = UserManager::getInstance();
     GameData* game = GameData::getInstance();
-    auto* extraShots = dynamic_cast<LocalCheckBox*>(levelform::child(this, kProp6.box));
-    auto* lightning = dynamic_cast<LocalCheckBox*>(levelform::child(this, kProp4.box));
+    auto* extraShots = dynamic_cast<LocalCheckBox*>(levelsteps::child(this, kProp6.box));
+    auto* lightning = dynamic_cast<LocalCheckBox*>(levelsteps::child(this, kProp4.box));
     // A ticked box takes one prop the player holds.
     if (extraShots && extraShots->isChecked() && user->getUserPropNumber(ItemFiveMoves) > 0) {
         user->addItem(ItemFiveMoves, -1);

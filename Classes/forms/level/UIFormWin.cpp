@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forms/level/LevelFlowRules.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "gameplay/level/GameData.h"
 #include "gameplay/level/LevelManager.h"
 #include "orvCore/component/effect/SoundManager.h"
@@ -42,10 +42,10 @@ void UIFormWin::initWithScore(int score, int stars, bool challenge) {
         user->setUserStar(current, std::max(best, stars));
     }
 
-    cc::UIBase* title = levelform::child(this, "tb3");
-    levelform::setText(title, challenge ? calendar->getDateStrByLevel(calendar->selectedLevel)
-                                        : levelform::levelTitle(current));
-    levelform::setText(levelform::child(this, "tb4"), "Score: " + std::to_string(score));
+    cc::UIBase* title = levelsteps::child(this, "tb3");
+    levelsteps::setText(title, challenge ? calendar->getDateStrByLevel(calendar->selectedLevel)
+                                         : "Level " + std::to_string(current));
+    levelsteps::setText(levelsteps::child(this, "tb4"), "Score: " + std::to_string(score));
 
     int level = current;
     if (!challenge) {
@@ -53,18 +53,18 @@ void UIFormWin::initWithScore(int score, int stars, bool challenge) {
     } else {
         level = levelflow::challengeSetLevel(calendar->selectedLevel, calendar->levelCount);
         const int diffStars = LevelManager::getInstance()->getLevelDiffStars(level, LEVEL_TYPE_CHALLENGE);
-        levelform::addChallengeBadge(levelform::child(this, "or25"), diffStars);
+        levelsteps::addChallengeBadge(levelsteps::child(this, "or25"), diffStars);
     }
-    levelform::show(levelform::child(this, "or24"), !challenge);
-    levelform::show(levelform::child(this, "or25"), challenge);
+    levelsteps::setShown(levelsteps::child(this, "or24"), !challenge);
+    levelsteps::setShown(levelsteps::child(this, "or25"), challenge);
 
     const int d = LevelManager::getInstance()->getLevelDiff(
         level, challenge ? LEVEL_TYPE_CHALLENGE : LEVEL_TYPE_NORMAL);
-    levelform::show(levelform::child(this, "or" + std::to_string(d + 7)), true);
-    levelform::show(levelform::child(this, "or" + std::to_string(d + 16)), true);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(d + 7)), true);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(d + 16)), true);
 
     if (challenge) {
-        levelform::show(levelform::child(this, "or13"), false);
+        levelsteps::setShown(levelsteps::child(this, "or13"), false);
     } else {
         showUnlockBar(current);
     }
@@ -74,7 +74,7 @@ void UIFormWin::initWithScore(int score, int stars, bool challenge) {
 
 void UIFormWin::revealStars(int stars) {
     for (int k = 0; k < 3; ++k) {
-        cc::UIBase* box = levelform::child(this, kStarBoxes[k]);
+        cc::UIBase* box = levelsteps::child(this, kStarBoxes[k]);
         if (!box) continue;
         cc::WeakNodeRef<cc::UIBase> weak(box);
         const bool earned = stars > k;
@@ -98,18 +98,18 @@ void UIFormWin::showUnlockBar(int level) {
     const int bonus = level == UserManager::getInstance()->userRef->topLevelId ? 1 : 0;
     const int n = v + bonus;
     const bool shown = n >= 2 && (n < m || (bonus == 1 && n == m));
-    levelform::show(levelform::child(this, "or13"), shown);
+    levelsteps::setShown(levelsteps::child(this, "or13"), shown);
     if (!shown) return;  // m >= n >= 2 from here on
 
-    cc::UIBase* text = levelform::child(this, "tb6");
-    levelform::show(text, true);
-    levelform::setText(text, fraction(std::max(v, 0), m));
+    cc::UIBase* text = levelsteps::child(this, "tb6");
+    levelsteps::setShown(text, true);
+    levelsteps::setText(text, fraction(std::max(v, 0), m));
     auto percentOf = [m](int value) {
         return std::clamp(static_cast<float>(value) * 100.0f / static_cast<float>(m), 0.0f, 100.0f);
     };
     const float from = percentOf(v);
     const float to = percentOf(n);
-    auto* bar = dynamic_cast<LocalProgressBar*>(levelform::child(this, "or12"));
+    auto* bar = dynamic_cast<LocalProgressBar*>(levelsteps::child(this, "or12"));
     if (!bar) return;
     bar->setPercent(from, false);
 
@@ -125,7 +125,7 @@ void UIFormWin::showUnlockBar(int level) {
                 *percent = std::min(*percent + step, to);
                 self->setPercent(*percent, false);
                 if (*percent < to) return;
-                levelform::setText(weakText.get(), done);
+                levelsteps::setText(weakText.get(), done);
                 self->setRefreshFunc({});
             });
         },
@@ -135,33 +135,25 @@ void UIFormWin::showUnlockBar(int level) {
 void UIFormWin::chooseBoard(int level, bool challenge) {
     const int d = LevelManager::getInstance()->getLevelDiff(
         level, challenge ? LEVEL_TYPE_CHALLENGE : LEVEL_TYPE_NORMAL);
-    levelform::show(levelform::child(this, "or" + std::to_string(d + 20)), true);
-    levelform::show(levelform::child(this, "or" + std::to_string(d + 16)), true);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(d + 20)), true);
+    levelsteps::setShown(levelsteps::child(this, "or" + std::to_string(d + 16)), true);
 }
 
 void UIFormWin::initLabel(int difficulty, bool /*challenge*/) {
-    levelflow::Rgb colour;
-    if (levelflow::titleOutline(difficulty, colour))
-        levelform::setOutlineColour(levelform::child(this, "tb3"), colour);
-    if (levelflow::darkText(difficulty, colour))
-        levelform::setTextColour(levelform::child(this, "tb4"), colour);
-    if (levelflow::lightText(difficulty, colour)) {
-        levelform::setTextColour(levelform::child(this, "tb1"), colour);
-        levelform::setTextColour(levelform::child(this, "tb2"), colour);
-    }
+    levelsteps::colourLabels(this, difficulty, "tb3", {"tb4"}, {"tb1", "tb2"});
 }
 
 void UIFormWin::initWithItemList(const std::vector<UIFormItemlist*>& cells, engine::Sprite* badge) {
-    levelform::layoutItemRow(levelform::child(this, "tb5"), levelform::child(this, "tb2"), true, cells,
-                             badge);
+    levelsteps::layOutItemRow(levelsteps::child(this, "tb5"), levelsteps::child(this, "tb2"), true, cells,
+                              badge);
 }
 
 void UIFormWin::setNextButtonEndCallback(cc::UITouchCallback callback) {
-    if (cc::UIBase* next = levelform::child(this, "bt1")) next->setTouchEndCallback(std::move(callback));
+    if (cc::UIBase* next = levelsteps::child(this, "bt1")) next->setTouchEndCallback(std::move(callback));
 }
 
 void UIFormWin::setCloseButtonEndCallback(cc::UITouchCallback callback) {
-    if (cc::UIBase* close = levelform::child(this, "bt4")) close->setTouchEndCallback(std::move(callback));
+    if (cc::UIBase* close = levelsteps::child(this, "bt4")) close->setTouchEndCallback(std::move(callback));
 }
 
 }  // namespace orv

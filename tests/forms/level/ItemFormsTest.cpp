@@ -3,7 +3,7 @@
 
 #include "LevelFlowFixture.h"
 #include "engine/nodes/sprite.h"
-#include "forms/level/LevelFormTools.h"
+#include "forms/level/LevelFormSteps.h"
 #include "forms/level/UIFormItemget.h"
 #include "forms/level/UIFormItemlist.h"
 #include "forms/level/UIFormItemshop.h"
@@ -92,7 +92,7 @@ TEST_F(ItemFormsTest, AnItemCellShowsItsPictureOrIconAndCount) {
     cc::UIBase* holder = cc::UIBase::create();
     stage()->add(holder);
     engine::Sprite* badge = engine::Sprite::create();
-    orv::levelform::layoutItemRow(holder, nullptr, true, {sprite, icon}, badge);
+    orv::levelsteps::layOutItemRow(holder, nullptr, true, {sprite, icon}, badge);
     EXPECT_EQ(badge->parent(), holder);
     EXPECT_EQ(badge->position().x, -130);
     EXPECT_EQ(sprite->position().x, 0);

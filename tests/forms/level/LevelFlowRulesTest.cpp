@@ -1,5 +1,5 @@
 // The level flow's numbers as plain code: challenge levels, league points, mission increments,
-// interstitial counters, collected-item frames, item-row places and difficulty colours.
+// interstitial counters, collected-item frames, and item-row places.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -92,7 +92,7 @@ TEST(LevelFlowRulesTest, InterstitialsComeEveryNthTimeAndTheChallengeCapsTheDay)
               (std::vector<int>{1, 2, 3, 4, 8, 0}));
 }
 
-TEST(LevelFlowRulesTest, CollectedFramesRowPlacesAndColours) {
+TEST(LevelFlowRulesTest, CollectedFramesAndRowPlaces) {
     EXPECT_EQ(collectFrame(6), "bubbles/red.png");
     EXPECT_EQ(collectFrame(200), "bubbles/bomb.png");
     EXPECT_EQ(collectFrame(201), "bubbles/fireball.png");
@@ -102,16 +102,6 @@ TEST(LevelFlowRulesTest, CollectedFramesRowPlacesAndColours) {
     EXPECT_EQ(itemRowPlace(2, 3).x, 130);
     EXPECT_EQ(itemRowPlace(0, 1).x, 0);
     EXPECT_EQ(itemRowPlace(1, 2).x, 65);
-    Rgb c;
-    ASSERT_TRUE(titleOutline(3, c));
-    EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{178, 59, 67}));
-    ASSERT_TRUE(darkText(3, c));
-    EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{159, 56, 63}));
-    ASSERT_TRUE(lightText(1, c));
-    EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{255, 207, 156}));
-    c = {1, 2, 3};
-    EXPECT_FALSE(titleOutline(4, c));
-    EXPECT_EQ(c.r, 1);  // untouched
 }
 
 }  // namespace
