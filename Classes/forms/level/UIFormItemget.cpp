@@ -9,6 +9,7 @@
 #include "orvCore/component/effect/Spine.h"
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "player/Goods.h"
 #include "player/rundata/RunDataManager.h"
 #include "player/rundata/RunDataReaders.h"
 
@@ -27,6 +28,8 @@ void UIFormItemget::initWithItem(const std::vector<std::pair<int, int>>& items, 
     std::vector<std::pair<cc::AnimationID, int>> icons;
     icons.reserve(items.size());
     for (const auto& [id, count] : items) {
+        // Lists come from servers and data files: only grantable pairs are shown.
+        if (!isGrantable(id, count)) continue;
         const bool known = table && id >= 0 && static_cast<size_t>(id) < table->items.size();
         if (known)
             icons.emplace_back(table->items[static_cast<size_t>(id)].icon, count);

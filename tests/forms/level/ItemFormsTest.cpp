@@ -65,13 +65,27 @@ TEST_F(ItemFormsTest, AnEmptyListOrAMissingBoxStillLeavesAConfirmButton) {
 
     skeletons.remove("giftbox");
     orv::UIFormItemget* bare = openItemGet();
-    bare->initWithItem(std::vector<std::pair<int, int>>{{1, 1}, {9, 3}}, 1);
+    bare->initWithItem(std::vector<std::pair<int, int>>{{1, 1}}, 1);
     EXPECT_EQ(bare->getGiftBox(), nullptr);
-    EXPECT_EQ(bare->getCells()[1], std::make_pair(cc::AnimationID(), 0));  // no item 9
+    EXPECT_EQ(bare->getCells().size(), 1u);
     bool confirmed = false;
     bare->setConfirmButtonEndCallback([&](cc::UIBase*) { confirmed = true; });
     EXPECT_TRUE(click(child(bare, "bt1")));
     EXPECT_TRUE(confirmed);
+}
+
+// Reward lists come from servers and files: a pair outside items 0 to 6 or counts 1 to 1,000,000 is
+// dropped, the others keep their order.
+TEST_F(ItemFormsTest, OnlyGrantablePairsBecomeCells) {
+    orv::UIFormItemget* popUp = openItemGet();
+    ASSERT_NE(popUp, nullptr);
+    popUp->initWithItem(
+        std::vector<std::pair<int, int>>{
+            {2, 1}, {7, 1}, {-1, 5}, {3, 0}, {4, -2}, {5, 1000001}, {6, 1000000}},
+        1);
+    const std::vector<std::pair<cc::AnimationID, int>> expected = {{cc::AnimationID(3, 12), 1},
+                                                                   {cc::AnimationID(3, 16), 1000000}};
+    EXPECT_EQ(popUp->getCells(), expected);
 }
 
 TEST_F(ItemFormsTest, AnItemCellShowsItsPictureOrIconAndCount) {

@@ -267,7 +267,7 @@ protected:
                                       {"fireball_ready", 1.0f}});
         effects.add("fireball_energy", 0.5);
         installActionRunner(0.2);
-        loadLayout(std::string(kControlTypes) + kLevelForms);
+        loadLayout(std::string(kControlTypes) + layoutForms());
         orv::RuntimeConfigManager* registry = orv::RuntimeConfigManager::getInstance();
         registry->registerUI();
         registry->registerCustomizeUI();
@@ -287,6 +287,9 @@ protected:
         resetSystems();
         UIFixture::TearDown();
     }
+
+    // The level forms' layouts; a fixture may leave one out.
+    virtual std::string layoutForms() const { return kLevelForms; }
 
     // The game tables of the fixture, with further tables (or replaced ones) by id.
     static void loadTables(const std::map<int, std::string>& extra = {}) {

@@ -11,6 +11,7 @@
 #include "LevelFlowFixture.h"
 #include "engine/media/sheet_frame.h"
 #include "engine/services/files.h"
+#include "forms/level/UIFormItemlist.h"
 #include "forms/level/UIFormStandby.h"
 #include "forms/level/UIFormWin.h"
 #include "gameplay/score/NewScoreProgress.h"
@@ -47,7 +48,7 @@ protected:
 
     void SetUp() override {
         LevelFlowFixture::SetUp();
-        orv_test::loadLevels(roots(), 3, 0, levelText);
+        orv_test::loadLevels(roots(), 3, 3, levelText);
         // The rope above the board and the bubble frames come from the sample sheets (added after
         // the level set, whose sample file would otherwise come first).
         engine::Files::instance().addSearchPath(ORV_SAMPLE_DATA_DIR, true);
@@ -98,6 +99,18 @@ protected:
         input().release(aimPoint(270));
         frames().runUntil([this] { return topPopUp<orv::UIFormWin>("win") != nullptr; }, 3000);
         return topPopUp<orv::UIFormWin>("win");
+    }
+
+    // From the pre-level form of the level to its win form.
+    orv::UIFormWin* playToWin(int level, const std::string& date = "") {
+        auto* standby = dynamic_cast<orv::UIFormStandby*>(ui()->popUpFormByName("standby", false));
+        if (!standby) return nullptr;
+        standby->initWithLevelId(level, date);
+        if (!click(standby->getStartButton())) return nullptr;
+        frames().step();
+        if (!layer()) return nullptr;
+        finishEnterAnimation();
+        return shootAndWin();
     }
 
     int achievement(int id) { return AchievementSystem::getInstance()->archives[id].total; }
@@ -193,6 +206,75 @@ TEST_F(LevelFlowTest, AReplayOfTheLevelLandsOnTheSameScore) {
     EXPECT_EQ(scores[1], scores[0]);
     EXPECT_EQ(achievement(7), 1);
     EXPECT_EQ(achievement(10), 2);
+}
+
+// A mission index beyond its table is skipped: that mission counts nothing and gets no cell.
+TEST_F(LevelFlowTest, AMissionIndexOutsideItsTableCountsNothing) {
+    MissionSystem::getInstance()->setNMission({7, 0});
+    orv::UIFormWin* win = playToWin(1);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(MissionSystem::getInstance()->missionIncre, std::vector<int>({2, 0, 3, 0}));
+    // Only the hard mission's blue cell.
+    size_t cells = 0;
+    for (engine::Node* node : child(win, "tb5")->children())
+        cells += dynamic_cast<orv::UIFormItemlist*>(node) ? 1 : 0;
+    EXPECT_EQ(cells, 1u);
+    EXPECT_FALSE(shown(win, "tb2"));
+}
+
+TEST_F(LevelFlowTest, WithoutOpenMissionsTheWinFormGetsNoItemRow) {
+    MissionSystem::getInstance()->isMissionOpen = false;
+    orv::UIFormWin* win = playToWin(1);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(child(win, "tb5")->children().empty());
+    EXPECT_FALSE(MissionSystem::getInstance()->hasIncre);
+}
+
+// A star league counts the stars gained, once when the level is no first try.
+TEST_F(LevelFlowTest, AStarLeagueCountsTheStarsGainedOnceAfterARetry) {
+    RankSystem::getInstance()->type = RankSystem::TaskStars;
+    player().isFirstTry = false;
+    ASSERT_NE(playToWin(1), nullptr);
+    EXPECT_EQ(RankSystem::getInstance()->ownCount, 2);
+    EXPECT_FALSE(RankSystem::getInstance()->lastGainTripled);
+}
+
+// While the remote level of direct play is beyond the top level, "next" after the top level opens
+// the next level at once.
+TEST_F(LevelFlowTest, NextAfterTheTopLevelCanOpenTheNextLevelDirectly) {
+    remote("pass_map_level", R"({"show":true,"level":5})");
+    orv::UIFormWin* win = playToWin(1);
+    ASSERT_NE(win, nullptr);
+    orv::UIFormGame* first = hud();
+    ASSERT_TRUE(click(child(win, "bt1")));
+    frames().steps(3);
+    EXPECT_TRUE(sceneRequests.empty());
+    ASSERT_NE(hud(), nullptr);
+    EXPECT_NE(hud(), first);
+    EXPECT_EQ(hud()->getLevel(), 2);
+    EXPECT_EQ(game().currentLevel, 2);
+    EXPECT_EQ(game().lastWinStars, 0);
+    EXPECT_FALSE(game().newLevelUnlocked);
+    EXPECT_EQ(player().getUserStar(1), 2);
+}
+
+TEST_F(LevelFlowTest, AWonChallengeLeavesTheTopLevelTheLeagueAndTheMissionsAlone) {
+    ChallengeSystem* calendar = ChallengeSystem::getInstance();
+    calendar->isChallengeLevel = true;
+    calendar->selectedLevel = 5;  // the second level of the three-level challenge set
+    calendar->levelCount = 3;
+    orv::UIFormWin* win = playToWin(5, "2026-12-05");
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(hud()->getLevel(), 2);
+    EXPECT_EQ(player().userRef->topLevelId, 1);
+    EXPECT_EQ(player().getUserStar(1), 0);
+    EXPECT_EQ(RankSystem::getInstance()->ownCount, 0);
+    EXPECT_FALSE(MissionSystem::getInstance()->hasIncre);
+    EXPECT_EQ(achievement(16), 1);
+    EXPECT_EQ(achievement(9), 0);
+    ASSERT_TRUE(click(child(win, "bt1")));
+    frames().steps(3);
+    EXPECT_EQ(sceneRequests, std::vector<int>({3}));
 }
 
 TEST_F(LastShotFlowTest, WinningWithTheLastShotCountsAWinWithNoShotLeft) {

@@ -1,0 +1,210 @@
+// The HUD's props as the player meets them: stock loaded and given back, the item shop, the level-start
+// rewards, and the pop-ups that cannot be built.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LevelFlowFixture.h"
+#include "forms/level/UIFormItemshop.h"
+#include "gameplay/shooter/Battery.h"
+#include "player/SettingsKeys.h"
+
+namespace {
+
+using levelflowtest::LevelFlowFixture;
+using Hud = orv::UIFormGame;
+
+class HudPropsTest : public LevelFlowFixture {
+protected:
+    Hud* startGame() {
+        Hud* form = openGame();
+        if (form) finishEnterAnimation();
+        return form;
+    }
+    bool tap(Hud* form, const char* element) { return click(child(form, element)); }
+};
+
+// A loaded stock bomb or fire ball that is never shot is not spent: the restart's reset and the
+// stock's write-back both give it back.
+TEST_F(HudPropsTest, AnUnfiredStockPropGoesBackToTheStock) {
+    player().setItem(1, 2);
+    player().setItem(2, 1);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(tap(form, "or11"));
+    EXPECT_EQ(form->getSelectedProps(), unsigned(Hud::PROP_BOMB));
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 1);
+    // Selecting the fire ball gives the bomb back first.
+    ASSERT_TRUE(tap(form, "or14"));
+    EXPECT_EQ(form->getSelectedProps(), unsigned(Hud::PROP_FIRE_BALL));
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 2);
+    EXPECT_EQ(form->getStock(Hud::SlotFireBall), 0);
+
+    form->saveData();
+    EXPECT_EQ(player().getUserPropNumber(2), 1);
+    EXPECT_EQ(player().getUserPropNumber(1), 2);
+    form->resetFuncButton();
+    EXPECT_EQ(form->getSelectedProps(), 0u);
+    EXPECT_EQ(form->getStock(Hud::SlotFireBall), 1);
+    form->saveData();
+    EXPECT_EQ(player().getUserPropNumber(2), 1);
+    // A later broadcast finds nothing new to add.
+    ui()->callUIRefreshFunctionsWithName("RefreshProp", false);
+    EXPECT_EQ(form->getStock(Hud::SlotFireBall), 1);
+}
+
+// The shop's three props are the player's at once, and the broadcast of the purchase does not add
+// them a second time.
+TEST_F(HudPropsTest, APropBoughtInTheLevelIsStoredAtOnce) {
+    player().setItem(1, 0);
+    player().setItem(0, 500);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(tap(form, "or11"));
+    auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(text(shop, "tb5"), "200");
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    EXPECT_EQ(player().getGolds(), 300);
+    EXPECT_EQ(player().getUserPropNumber(1), 3);
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 3);
+    EXPECT_EQ(form->getStockBaseline(Hud::SlotBomb), 3);
+    EXPECT_EQ(text(form, "tb2"), "3");
+    ui()->callUIRefreshFunctionsWithName("RefreshProp", false);
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 3);
+    EXPECT_EQ(form->getAchievementReports().back(), std::make_pair(12, 200));
+}
+
+// The in-level prop table has no row for the fire ball: its empty button opens nothing.
+TEST_F(HudPropsTest, APropWithoutAShopRowOpensNoShop) {
+    player().setItem(2, 0);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(tap(form, "or14"));
+    EXPECT_EQ(topPopUp("itemshop"), nullptr);
+    EXPECT_EQ(form->getSelectedProps(), 0u);
+}
+
+TEST_F(HudPropsTest, PropTapsAreDroppedWhileTheBlockerShows) {
+    player().setItem(1, 2);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    form->setPropTouchEnable(false);
+    EXPECT_TRUE(shown(form, "or48"));
+    ASSERT_TRUE(tap(form, "or11"));
+    EXPECT_EQ(form->getSelectedProps(), 0u);
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 2);
+}
+
+// A pre-level video's fire ball comes when the level is ready, after its pop-up has closed.
+TEST_F(HudPropsTest, AVideoPropArrivesAfterItsPopUp) {
+    game().videoProps[1] = true;
+    Hud* form = openGame();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isTouchEnable());
+    finishEnterAnimation();
+    cc::UIBase* popUp = topPopUp("ad_show");
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_FALSE(form->isFreeFireBall());
+    popUp->runOutAction();
+    frames().advance(1.0);
+    EXPECT_TRUE(form->isFreeFireBall());
+    EXPECT_TRUE(shown(form, "or41"));
+    EXPECT_TRUE(game().videoProps.empty());
+    EXPECT_TRUE(form->isTouchEnable());
+}
+
+TEST_F(HudPropsTest, AVideoPropKeyOtherThanBombOrFireBallGrantsNothingButIsUsedUp) {
+    game().videoProps[5] = true;
+    Hud* form = openGame();
+    ASSERT_NE(form, nullptr);
+    finishEnterAnimation();
+    cc::UIBase* popUp = topPopUp("ad_show");
+    ASSERT_NE(popUp, nullptr);
+    popUp->runOutAction();
+    frames().advance(1.0);
+    EXPECT_FALSE(form->isFreeFireBall());
+    EXPECT_FALSE(form->isFreeBomb());
+    EXPECT_TRUE(game().videoProps.empty());
+    EXPECT_TRUE(form->isTouchEnable());
+}
+
+TEST_F(HudPropsTest, NothingIsAttachedWithoutAVideoPropOrStreak) {
+    Hud* form = openGame();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isTouchEnable());
+    finishEnterAnimation();
+    EXPECT_EQ(topPopUp("ad_show"), nullptr);
+    EXPECT_EQ(topPopUp("streakshow"), nullptr);
+}
+
+TEST_F(HudPropsTest, TipsStackUnderTheirHolderByTheCountStillShown) {
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    for (const char* name : {"add_3_balls", "add_5_balls", "add_10_balls"})
+        form->runTipsEffect(name);
+    std::vector<fakefx::FakeSkeleton*> made = tips();
+    ASSERT_EQ(made.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        // The skeleton sits in its wrapper, which the HUD places.
+        engine::Node* wrapper = made[k]->parent();
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(wrapper->parent(), child(form, "or1")) << k;
+        EXPECT_FLOAT_EQ(wrapper->position().y, -50.0f * static_cast<float>(k)) << k;
+    }
+    EXPECT_EQ(form->getTipsShown(), 3);
+    frames().advance(1.2);
+    EXPECT_EQ(form->getTipsShown(), 0);
+    form->runTipsEffect("bomb_ready");
+    EXPECT_FLOAT_EQ(tips().back()->parent()->position().y, 0.0f);
+}
+
+TEST_F(HudPropsTest, RewardShotsArriveOneByOneAndTheContinuationWaits) {
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    const int before = layer()->remainingbubble;
+    bool done = false;
+    form->addPropToGame({6, 7}, [&done] { done = true; });
+    frames().step();
+    EXPECT_EQ(text(form, "tb7"), "+8");
+    frames().advance(0.35);
+    EXPECT_LE(layer()->remainingbubble, before + 1);
+    frames().advance(0.8);
+    EXPECT_EQ(layer()->remainingbubble, before + 8);
+    EXPECT_FALSE(done);
+    frames().advance(0.15);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(HudPropsTest, AChallengeFlagOtherThanTheFormsOwnFeedsNoAchievement) {
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    const size_t reports = form->getAchievementReports().size();
+    form->checkChievement(9, 100, true);
+    EXPECT_EQ(form->getAchievementReports().size(), reports);
+    form->checkChievement(9, 100, false);
+    EXPECT_EQ(form->getAchievementReports().size(), reports + 1);
+}
+
+// A HUD whose layout has no "ad_show": the video prop's pop-up counts as closed at once.
+class HudWithoutPopUpsTest : public HudPropsTest {
+protected:
+    std::string layoutForms() const override {
+        std::string forms = levelflowtest::kLevelForms;
+        const size_t at = forms.find("form ad_show");
+        forms.erase(at, forms.find("form streakshow") - at);
+        return forms;
+    }
+};
+
+TEST_F(HudWithoutPopUpsTest, AnUnbuildablePopUpLetsTheRewardAndTheTouchGoOn) {
+    game().videoProps[0] = true;
+    Hud* form = openGame();
+    ASSERT_NE(form, nullptr);
+    finishEnterAnimation();
+    frames().advance(0.2);
+    EXPECT_TRUE(form->isFreeBomb());
+    EXPECT_TRUE(form->isTouchEnable());
+}
+
+}  // namespace
