@@ -15,7 +15,6 @@
 #include "host_session.h"
 #include "level_road.h"
 #include "orvCore/component/ui/UIBase.h"
-#include "player/UserManager.h"
 #include "screen.h"
 
 namespace orv::host {
@@ -79,6 +78,8 @@ std::optional<LevelResult> LevelPlay::play(GameLayer* layer) {
     result.level = level_;
     result.won = end->gameState == GameLayer::kWon;
     result.shots = shots;
+    // The shots left when the level ended (a win's bonus then fires them).
+    result.shotsLeft = end->remainingbubble;
     if (result.won) {
         // The win bonus fires the shots left; the win form follows.
         if (!d.waitFor("the win form", kEndFrames, [] { return screen::popUp("win") != nullptr; }))
@@ -87,7 +88,6 @@ std::optional<LevelResult> LevelPlay::play(GameLayer* layer) {
     end = LevelRoad::playLayer();
     result.score = end ? end->getScore() : 0;
     result.stars = result.won && end ? end->getStarNum() : 0;
-    result.shotsLeft = end ? end->remainingbubble : 0;
     d.say(PlayReport::resultLine(result));
     return result;
 }
@@ -160,14 +160,10 @@ bool LevelPlay::leave(const LevelResult& result) {
             return false;
         if (!tapOn("retry", "bt2", "exit")) return false;
     }
-    if (!d.waitFor("the menu", LevelRoad::kSceneFrames, [] { return LevelRoad::onMenu(); })) return false;
-    const UserManager* user = UserManager::getInstance();
-    Progress progress;
-    progress.topLevel = user->userRef->topLevelId;
-    progress.level = result.level;
-    progress.bestStars = user->getUserStar(result.level);
-    progress.coins = user->getGolds();
-    d.say(PlayReport::progressLine(progress));
+    if (!d.waitFor("the menu", LevelRoad::kSceneFrames,
+                   [] { return LevelRoad::onMenu() && !LevelRoad::playLayer(); }))
+        return false;
+    d.say(PlayReport::progressLine(PlayReport::currentProgress(), false));
     return true;
 }
 

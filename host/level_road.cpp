@@ -13,6 +13,7 @@
 #include "gameplay/state/StateMachine.h"
 #include "host_session.h"
 #include "orvCore/component/ui/UIBase.h"
+#include "play_report.h"
 #include "player/UserManager.h"
 #include "screen.h"
 
@@ -91,6 +92,8 @@ GameLayer* LevelRoad::reach(int level) {
     if (!d.waitFor("the cover's start button", kCoverFrames,
                    [&] { return screen::mainFormName() == "cover" && screen::isTappable(start()); }))
         return nullptr;
+    // The player data is read by now: what an earlier run on the same writable directory kept.
+    d.say(PlayReport::progressLine(PlayReport::currentProgress(), true));
     const UserManager* user = UserManager::getInstance();
     const bool newPlayer = user->userRef->isNewPlayer;
     if (newPlayer && level != 1) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "player/UserManager.h"
+
 namespace orv::host {
 
 std::string PlayReport::ballName(int type) {
@@ -58,11 +60,22 @@ std::string PlayReport::resultLine(const LevelResult& result) {
     return buf;
 }
 
-std::string PlayReport::progressLine(const Progress& progress) {
+std::string PlayReport::progressLine(const Progress& progress, bool atStart) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "progress: top level %d, level %d best stars %d, coins %d",
-                  progress.topLevel, progress.level, progress.bestStars, progress.coins);
+    std::snprintf(buf, sizeof buf, "progress%s: top level %d, stars %d, coins %d", atStart ? " at start" : "",
+                  progress.topLevel, progress.stars, progress.coins);
     return buf;
+}
+
+Progress PlayReport::currentProgress() {
+    Progress progress;
+    const UserManager* user = UserManager::getInstance();
+    if (!user || !user->userRef) return progress;
+    progress.topLevel = user->userRef->topLevelId;
+    for (const auto& [level, stars] : user->userRef->stars)
+        progress.stars += stars;
+    progress.coins = user->getGolds();
+    return progress;
 }
 
 }  // namespace orv::host

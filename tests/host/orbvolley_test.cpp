@@ -2,6 +2,8 @@
 // the writable directory from one run to the next.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,6 +107,99 @@ TEST(Orbvolley, MissingDataIsReportedAndTheRunGoesOn) {
         << out.text();
     EXPECT_TRUE(out.has("preload: 13 of 13 steps")) << out.text();
     EXPECT_TRUE(out.hasPrefix("scene: orv::CoverScene")) << out.text();
+}
+
+// The program's exit code, -1 when it did not exit.
+int exitCode(const Output& out) {
+    return out.status >= 0 && WIFEXITED(out.status) ? WEXITSTATUS(out.status) : -1;
+}
+
+// The lines of a play run that tell its outcome: the progress read at the start, the level, each
+// shot, the result and the progress kept.
+std::vector<std::string> outcome(const Output& out) {
+    std::vector<std::string> lines;
+    for (const std::string& l : out.lines) {
+        for (const char* prefix : {"progress", "level ", "shot ", "result: "}) {
+            if (l.rfind(prefix, 0) == 0) lines.push_back(l);
+        }
+    }
+    return lines;
+}
+
+// The first three sample levels, played one after the other by the built-in player on one writable
+// directory with a fixed seed: the first run goes from the cover straight into level 1 (a new
+// player), the later ones through the level map and the pre-level form; each run starts from the
+// progress the one before kept.
+TEST(OrbvolleyPlay, PlaysTheFirstLevelsAndEachRunStartsFromTheProgressKept) {
+    engine::test::TempRoots roots;
+    struct Run {
+        int level;
+        std::vector<std::string> lines;
+    };
+    const Run runs[] = {
+        {1,
+         {"progress at start: top level 1, stars 0, coins 100",
+          "level 1: 10 shots, 2 rows, stars at 500 1500 3000",
+          "shot 1: blue ball, angle 270.0, lands at 2,5, burst 22, fallen 0, score 500, shots left 9",
+          "result: level 1 won with 3 stars, score 3200, 9 shots left",
+          "progress: top level 2, stars 3, coins 100"}},
+        {2,
+         {"progress at start: top level 2, stars 3, coins 100",
+          "level 2: 12 shots, 3 rows, stars at 800 2000 3500",
+          "shot 1: red ball, angle 270.0, lands at 3,5, burst 18, fallen 0, score 360, shots left 11",
+          "shot 2: blue ball, angle 270.0, lands at 0,5, burst 16, fallen 0, score 800, shots left 10",
+          "result: level 2 won with 3 stars, score 3800, 10 shots left",
+          "progress: top level 3, stars 6, coins 100"}},
+        {3,
+         {"progress at start: top level 3, stars 6, coins 100",
+          "level 3: 15 shots, 3 rows, stars at 1000 2500 4000",
+          "shot 1: green ball, angle 262.0, lands at 3,3, burst 12, fallen 0, score 240, shots left 14",
+          "shot 2: yellow ball, angle 270.0, lands at 3,5, burst 10, fallen 0, score 440, shots left 13",
+          "shot 3: sky blue ball, angle 271.5, lands at 0,6, burst 13, fallen 0, score 1000, shots left 12",
+          "result: level 3 won with 3 stars, score 4600, 12 shots left",
+          "progress: top level 4, stars 9, coins 100"}},
+    };
+    for (const Run& run : runs) {
+        const Output out = orbvolley(
+            {"play", "--level", std::to_string(run.level), "--seed", "1", "--writable", roots.writableDir()});
+        ASSERT_EQ(out.status, 0) << out.text();
+        EXPECT_EQ(outcome(out), run.lines) << out.text();
+        EXPECT_TRUE(out.has("errors: 0")) << out.text();
+        if (run.level == 1) {
+            EXPECT_TRUE(out.has("frame 174: scene orv::GameScene, main form \"battleui\"")) << out.text();
+        } else {
+            // The taps of a player: the level's button on the map, then the pre-level form's start.
+            EXPECT_TRUE(out.hasPrefix("frame ") &&
+                        out.text().find(": tap level " + std::to_string(run.level) + " on the map\n") !=
+                            std::string::npos)
+                << out.text();
+            EXPECT_NE(out.text().find(": tap standby/bt5 (start)\n"), std::string::npos) << out.text();
+        }
+    }
+}
+
+TEST(OrbvolleyPlay, ALevelBeyondTheTopLevelIsRefused) {
+    engine::test::TempRoots roots;
+    const Output out =
+        orbvolley({"play", "--level", "2", "--seed", "1", "--quiet", "--writable", roots.writableDir()});
+    EXPECT_EQ(exitCode(out), 1) << out.text();
+    EXPECT_TRUE(out.hasPrefix("frame ")) << out.text();  // the stop is said also in a quiet run
+    EXPECT_NE(out.text().find(": stopped: level 2 is locked: a new player starts with level 1\n"),
+              std::string::npos)
+        << out.text();
+    EXPECT_TRUE(outcome(out) ==
+                std::vector<std::string>{"progress at start: top level 1, stars 0, coins 100"})
+        << out.text();
+}
+
+TEST(OrbvolleyPlay, ARunWithoutTheGameDataStopsAndFails) {
+    engine::test::TempRoots roots;
+    const Output out = orbvolley({"play", "--level", "1", "--seed", "1", "--quiet", "--max-frames", "3000",
+                                  "--resources", roots.resourceDir(), "--writable", roots.writableDir()});
+    EXPECT_EQ(exitCode(out), 1) << out.text();
+    EXPECT_NE(out.text().find(": stopped: waited 1800 frames for the cover's start button"),
+              std::string::npos)
+        << out.text();
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 
+#include "engine/services/clock.h"
 #include "gameplay/level/LevelMeta.h"
 #include "gameplay/level/RandomObject.h"
 
@@ -155,8 +155,9 @@ void LevelModel::randBall(const RandomPtr& random, const IntCoord& cell) {
 }
 
 void LevelModel::resetRandBall(const RandomPtr& random) {
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    resetRandBall(random, static_cast<uint32_t>(ticks));
+    // The engine's clock: the wall clock in the app, the run's own clock in a seeded host run or a test.
+    const engine::TimeValue now = engine::clock().now();
+    resetRandBall(random, static_cast<uint32_t>(now.seconds * 1000000 + now.micros));
 }
 
 void LevelModel::resetRandBall(const RandomPtr& random, uint32_t shuffleSeed) {

@@ -89,7 +89,7 @@ public:
 
     // --- Random colours --------------------------------------------------------------------------
     // Replaces every random placeholder (17-21, 31, 39) on the board. The group colours of 17-21 are
-    // spread by a shuffle seeded from the wall clock; every other draw comes from the random source.
+    // spread by a shuffle seeded from the engine's clock; every other draw comes from the random source.
     void resetRandBall(const RandomPtr& random);
     // The same with a given shuffle seed, so a seed pair resolves one board exactly.
     void resetRandBall(const RandomPtr& random, uint32_t shuffleSeed);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "BoardText.h"
+#include "engine/services/clock.h"
 #include "gameplay/level/RandomObject.h"
 
 namespace {
@@ -92,6 +93,21 @@ TEST(ResetRandBall, ResolvesCellsInBoardOrderFromTheSharedSource) {
     LevelModel twoColor(*meta);
     twoColor.resetRandBall(seeded(2), 1);
     EXPECT_EQ(render(twoColor, 1), "5c2 41 5c2 6c4 2 6 2c3\n");
+}
+
+TEST(ResetRandBall, WithoutAShuffleSeedTheEnginesClockGivesIt) {
+    const char* board = "17 18 19 20 21 17 18 19 20 21 17";
+    auto meta = parseMeta(board);
+    auto clock = std::make_shared<engine::ManualClock>(1704067200);
+    engine::setClock(clock);
+    LevelModel a(*meta), b(*meta), c(*meta);
+    a.resetRandBall(seeded(7));
+    b.resetRandBall(seeded(7));
+    // The same instant of the engine's clock: the same board, however far the wall clock moved.
+    EXPECT_EQ(render(a, 1), render(b, 1));
+    c.resetRandBall(seeded(7), static_cast<uint32_t>(1704067200LL * 1000000));
+    EXPECT_EQ(render(a, 1), render(c, 1));
+    engine::setClock(nullptr);
 }
 
 TEST(ResetRandBall, SameSeedsResolveTheSameBoard) {
