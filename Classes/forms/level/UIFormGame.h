@@ -9,8 +9,9 @@
 // The code is spread over files by topic: UIFormGame.cpp (construction, labels, broadcasts, the
 // level-start rewards, tips, leaving the stage), UIFormGameProps.cpp (prop buttons, stock, energy
 // bars, reminders, item shop, the fire energy's flight), UIFormGameWin.cpp (the win flow and the
-// collected items), UIFormGameAds.cpp (banner and interstitials), UIFormGameFlows.cpp (the entry
-// points of the continue, retry, pause, restart and quit flows).
+// collected items), UIFormGameAds.cpp (banner and interstitials), UIFormGameOffers.cpp (out of
+// shots, the continue and the offers of more shots), UIFormGameFlows.cpp (retry, pause, restart and
+// quit).
 #pragma once
 
 #include <cstdint>
@@ -137,15 +138,29 @@ public:
     bool needFullAd(int occasion);
     void resetPlayTimes(int occasion);
 
-    // Flows of the continue, retry, pause, restart and quit offers (UIFormGameFlows.cpp).
-    void showPause();
-    void showRetry();
-    void retry();
+    // Out of shots and the offers of more shots (UIFormGameOffers.cpp).
     // The in-level offers at the end of a shot-count update.
     void updateShotOffers(int remaining);
+    // Ten shots for coins ("+10balls") and three for a video ("+3balls").
+    void showAdd10Balls();
+    void showAdd3Balls();
     void onLevelBackVideoReward();
     void onFailedBackVideoReward();
     void onChallengeFailedBackVideoReward();
+    // The price of the next coin revival in this attempt.
+    int revivalCost() const;
+
+    // Retry, pause, restart and quit (UIFormGameFlows.cpp).
+    void showPause();
+    void showRetry();
+    // The in-place restart: a new play layer, the score bar and the props reset, the offers disarmed.
+    void retry();
+    // When a win streak runs: warns with "streaktips" and answers true; only its exit button runs
+    // `second`, ends the streak and runs `first` after the streak's drop. Otherwise runs `second`,
+    // then `first`, and answers false.
+    bool checkWinStreakInterrupt(std::function<void()> first, std::function<void()> second);
+    // A restarted or abandoned top level is no longer a first try.
+    void checkFirstTry();
     void onLevelRestartVideoReward();
     void onLevelExitRestartVideoReward();
     void onFailRetryVideoReward();
@@ -166,6 +181,10 @@ public:
     int getStockBaseline(int slot) const { return stockBaseline_[slot]; }
     int getTipsShown() const { return tipsShown_; }
     int getThreeBallUses() const { return threeBallUses_; }
+    int getVideoRevivals() const { return videoRevivals_; }
+    int getCoinRevivals() const { return coinRevivals_; }
+    bool isVideoRestartBomb() const { return videoRestartProp_; }
+    int getTenShotPrice() const { return tenShotPrice_; }
     int16_t getFireBallReminder() const { return fireBallReminder_; }
     int16_t getBombReminder() const { return bombReminder_; }
     // The four interstitial counters: win, fail, retry from pause, exit from pause.
@@ -217,6 +236,19 @@ private:
     int collectKindOf(bool hard) const;
     bool timeLimitCounts() const;
     int timeLimitMissionCount() const;
+    // Missions are open and hold their values.
+    static bool missionsHeld();
+    // Offers and flows.
+    void continueForCoins(cc::UIBase* more5, int cost);
+    void giveUp(cc::UIBase* more5);
+    void onVideoRevival(bool challengeReward);
+    void lackOfCoins();
+    void firstRevival();
+    void showRestartConfirm();
+    void showExitDialog();
+    void restartWithFreeProp();
+    // Ends the level's statistics record as lost (0) or abandoned (2) and sends it.
+    static void finishLevelInfo(int result);
     // A node of the form's layout by element name.
     cc::UIBase* element(const char* name);
 

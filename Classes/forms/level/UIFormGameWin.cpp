@@ -41,11 +41,6 @@ int taskOpenLevel() {
     return remoteInt(RemoteConfig::getRemoteConfig("task_open_level").level);
 }
 
-bool missionsHeld() {
-    const MissionSystem* missions = MissionSystem::getInstance();
-    return missions->isMissionOpen && !missions->dMission.empty();
-}
-
 void goToScene(int id) {
     CommonTools::replaceScene<CommonTools::PlainTransition>(id, 0);
 }
@@ -79,6 +74,11 @@ void UIFormGame::hideTapToSkip() {
 }
 
 // ---- First try and collected items ----
+
+bool UIFormGame::missionsHeld() {
+    const MissionSystem* missions = MissionSystem::getInstance();
+    return missions->isMissionOpen && !missions->dMission.empty();
+}
 
 bool UIFormGame::isFirstTry() const {
     const UserManager* user = UserManager::getInstance();

@@ -209,7 +209,111 @@ form addballs
 form shop
   bg   UIAniBox   rect 0 0 720 1280 values 0 -1 -1
 form more5
-  bt1  UIButton   rect 150 700 180 90 values 0 -1 -1
+  tb3 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb8 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb9 UILabelTTF rect 100 100 300 50 hidden values 0 -1 -1 "" "fonts/main.ttf"
+  or5 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or6 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or16 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or17 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or18 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb6 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  bt1 UIButton rect 100 900 120 80 values 0 -1 -1
+  bt5 UIButton rect 250 900 120 80 values 0 -1 -1
+  bt6 UIButton rect 400 900 120 80 values 0 -1 -1
+  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  bt2 UIButton rect 550 900 120 80 values 0 -1 -1
+  tb2 UIAniBox rect 100 100 100 100 values 0 -1 -1
+form pause
+  bt3 UICheckBox rect 100 700 90 90 values 0 -1 -1 0 -1 -1 1 0 0
+  or5 UICheckBox rect 300 700 90 90 values 0 -1 -1 0 -1 -1 1 0 0
+  bt2 UIButton rect 100 900 120 80 values 0 -1 -1
+  bt6 UIButton rect 300 900 120 80 values 0 -1 -1
+form restart
+  bt2 UIButton rect 50 900 120 80 values 0 -1 -1
+  bt3 UIButton rect 180 900 120 80 values 0 -1 -1
+  bt4 UIButton rect 310 900 120 80 values 0 -1 -1
+  bt5 UIButton rect 440 900 120 80 values 0 -1 -1
+  or5 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  bt1 UIButton rect 570 900 120 80 values 0 -1 -1
+  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb6 UILabelTTF rect 100 100 300 50 hidden values 0 -1 -1 "" "fonts/main.ttf"
+  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or9 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or10 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or14 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb3 UIAniBox rect 100 100 100 100 values 0 -1 -1
+form exit
+  bt2 UIButton rect 50 900 120 80 values 0 -1 -1
+  bt3 UIButton rect 180 900 120 80 values 0 -1 -1
+  bt4 UIButton rect 310 900 120 80 values 0 -1 -1
+  bt5 UIButton rect 440 900 120 80 values 0 -1 -1
+  or5 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb6 UILabelTTF rect 100 100 300 50 hidden values 0 -1 -1 "" "fonts/main.ttf"
+  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or9 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or10 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or14 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb3 UIAniBox rect 100 100 100 100 values 0 -1 -1
+form retry
+  tb3 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb1 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or9 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or10 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or11 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or20 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or21 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or22 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or23 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or24 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or25 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  bt4 UIButton rect 50 900 120 80 values 0 -1 -1
+  bt3 UIButton rect 180 900 120 80 values 0 -1 -1
+  bt1 UIButton rect 310 900 120 80 values 0 -1 -1
+  bt7 UIButton rect 440 900 120 80 values 0 -1 -1
+  or16 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  bt2 UIButton rect 570 900 120 80 values 0 -1 -1
+  bt5 UICheckBox rect 100 700 90 90 values 0 -1 -1 0 -1 -1 1 0 0
+  bt6 UICheckBox rect 300 700 90 90 values 0 -1 -1 0 -1 -1 1 0 0
+  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or14 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+form +10balls
+  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb2 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  bt3 UIButton rect 150 900 120 80 values 0 -1 -1
+form +3balls
+  bt3 UIButton rect 150 900 120 80 values 0 -1 -1
+  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+form streaktips
+  tb2 UIAniBox rect 100 100 100 100 values 0 -1 -1
+  or7 UIAniBox rect -300 0 110 110 values 0 -1 -1
+    tb3 UIAniBox rect -300 0 110 110 values 0 -1 -1
+  bt2 UIButton rect 140 900 120 80 values 0 -1 -1
+  bt3 UIButton rect 380 900 120 80 values 0 -1 -1
+form streak
+  bt1 UIButton rect 260 900 120 80 values 0 -1 -1
 )";
 
 // Item table: item i has the icon (3, 10 + i).
