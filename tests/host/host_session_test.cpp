@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "host_session.h"
 #include "testing/temp_roots.h"
 
@@ -25,6 +28,9 @@ TEST(HostSessionTest, WithoutAWritableDirectoryEachRunGetsAFreshOne) {
     const std::string b = makeFreshWritableDir();
     EXPECT_FALSE(a.empty());
     EXPECT_NE(a, b);
+    std::error_code ignored;
+    for (const std::string& dir : {a, b})
+        if (!dir.empty()) std::filesystem::remove(dir, ignored);
 }
 
 }  // namespace
