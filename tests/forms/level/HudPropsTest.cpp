@@ -186,6 +186,63 @@ TEST_F(HudPropsTest, AChallengeFlagOtherThanTheFormsOwnFeedsNoAchievement) {
     EXPECT_EQ(form->getAchievementReports().size(), reports + 1);
 }
 
+// Combo 3 of 6 fills the bar one percent a frame to 50; a full combo makes the free fire ball ready
+// at once and plays its tip once, when the bar arrives; while it waits, the bar stays.
+TEST_F(HudPropsTest, TheFireBarFillsByFramesAndAFullOneReadiesTheFireBall) {
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    const size_t tipsBefore = tipsMade();
+    form->setFireEnergyBar(3, 6);
+    frames().steps(20);
+    EXPECT_GT(form->getFireBarShown(), 10.0f);
+    EXPECT_LT(form->getFireBarShown(), 25.0f);
+    frames().steps(60);
+    EXPECT_FLOAT_EQ(form->getFireBarShown(), 50.0f);
+    EXPECT_FALSE(form->isFreeFireBall());
+
+    form->setFireEnergyBar(7, 6);
+    EXPECT_TRUE(form->isFreeFireBall());
+    EXPECT_FALSE(shown(form, "or39"));
+    EXPECT_TRUE(shown(form, "or41"));
+    EXPECT_EQ(tipsMade(), tipsBefore);
+    frames().steps(80);
+    EXPECT_FLOAT_EQ(form->getFireBarShown(), 100.0f);
+    EXPECT_EQ(tipsMade(), tipsBefore + 1);
+    EXPECT_EQ(actionRuns("or41", 84), 1);
+    form->setFireEnergyBar(2, 6);
+    frames().steps(10);
+    EXPECT_FLOAT_EQ(form->getFireBarShown(), 100.0f);
+    EXPECT_EQ(tipsMade(), tipsBefore + 1);
+}
+
+// A free bomb's reminder plays at the fourth lower count after it became ready, again at an update
+// that does not lower the count, and never after the countdown has wrapped.
+TEST_F(HudPropsTest, AFreeBombIsRecalledAfterFourShots) {
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    form->setBombEnergyBar(true, true);
+    EXPECT_TRUE(form->isFreeBomb());
+    EXPECT_EQ(actionRuns("or40", 84), 1);
+    form->setBombEnergyBar(false, true);  // kept
+    EXPECT_TRUE(form->isFreeBomb());
+    EXPECT_EQ(actionRuns("or40", 84), 1);
+    const int shots = layer()->remainingbubble;
+    for (int k = 1; k <= 3; ++k)
+        form->setRemainingbubbleText(shots - k, false);
+    EXPECT_EQ(actionRuns("or51", 137), 0);
+    form->setRemainingbubbleText(shots - 4, false);
+    EXPECT_EQ(actionRuns("or51", 137), 1);
+    EXPECT_TRUE(shown(form, "or49"));
+    EXPECT_EQ(child(form, "or49")->children().size(), 1u);
+    form->setRemainingbubbleText(shots - 4, false);
+    EXPECT_EQ(actionRuns("or51", 137), 2);
+    EXPECT_EQ(child(form, "or49")->children().size(), 1u);
+    form->setRemainingbubbleText(shots - 5, false);
+    form->setRemainingbubbleText(shots - 6, false);
+    EXPECT_EQ(actionRuns("or51", 137), 2);
+    EXPECT_EQ(form->getBombReminder(), -2);
+}
+
 // A HUD whose layout has no "ad_show": the video prop's pop-up counts as closed at once.
 class HudWithoutPopUpsTest : public HudPropsTest {
 protected:

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include "LevelFlowFixture.h"
 #include "engine/media/sheet_frame.h"
 #include "engine/services/files.h"
+
+#include "app/ads/ADsLogic.h"
 #include "forms/level/UIFormItemlist.h"
 #include "forms/level/UIFormStandby.h"
 #include "forms/level/UIFormWin.h"
@@ -113,6 +116,16 @@ protected:
         return shootAndWin();
     }
 
+    // Closes the win form towards the main menu, whose scene then hosts the next pre-level form.
+    void backToMenu() {
+        orv::UIFormWin* win = topPopUp<orv::UIFormWin>("win");
+        ASSERT_NE(win, nullptr);
+        ASSERT_TRUE(click(child(win, "bt4")));
+        frames().steps(3);
+        ASSERT_EQ(hud(), nullptr);
+        ui()->initUISystem(context().scenes().running());
+    }
+
     int achievement(int id) { return AchievementSystem::getInstance()->archives[id].total; }
 
     const char* levelText = kWinLevel;
@@ -201,6 +214,7 @@ TEST_F(LevelFlowTest, AReplayOfTheLevelLandsOnTheSameScore) {
         scores.push_back(layer()->getScore());
         // The replayed level is no longer the top level: it passes nothing new.
         EXPECT_EQ(player().userRef->topLevelId, 2) << round;
+        backToMenu();
     }
     EXPECT_EQ(scores[0], 1300);
     EXPECT_EQ(scores[1], scores[0]);
@@ -275,6 +289,26 @@ TEST_F(LevelFlowTest, AWonChallengeLeavesTheTopLevelTheLeagueAndTheMissionsAlone
     ASSERT_TRUE(click(child(win, "bt1")));
     frames().steps(3);
     EXPECT_EQ(sceneRequests, std::vector<int>({3}));
+}
+
+// Victory interval 3: the first two wins show nothing, the third asks for an interstitial and
+// wraps the counter; the counters are stored when the HUD leaves.
+TEST_F(LevelFlowTest, EveryThirdWinAsksForAnInterstitial) {
+    remote("show_victory_ads", R"({"show":true,"level":[{"start_level":1,"end_level":20,"times":3}]})");
+    player().isFirstPurchase = true;
+    ADsLogic::_showAdTime = -1e9;
+    auto interstitials = [this] {
+        return std::count(sdk->adCalls.begin(), sdk->adCalls.end(), "showFullAd(passlevel)");
+    };
+    for (int win = 1; win <= 3; ++win) {
+        orv::UIFormWin* form = playToWin(1);
+        ASSERT_NE(form, nullptr) << win;
+        EXPECT_EQ(hud()->getWinCounter(), win % 3) << win;
+        EXPECT_EQ(interstitials(), win == 3 ? 1 : 0) << win;
+        backToMenu();
+    }
+    EXPECT_EQ(readSetting(SettingsKeys::UserDefault_PlayWinTimes), 0);
+    EXPECT_EQ(player().playWinTimes, 0);
 }
 
 TEST_F(LastShotFlowTest, WinningWithTheLastShotCountsAWinWithNoShotLeft) {
