@@ -176,6 +176,32 @@ TEST(OrbvolleyPlay, PlaysTheFirstLevelsAndEachRunStartsFromTheProgressKept) {
             EXPECT_NE(out.text().find(": tap standby/bt5 (start)\n"), std::string::npos) << out.text();
         }
     }
+
+    // Levels 4 to 6 are won too; level 7 has too many colours for its three shots: the player gives up
+    // on the continue offer, leaves from the retry form for the map, and the progress stays.
+    for (int level = 4; level <= 6; ++level) {
+        const Output out = orbvolley(
+            {"play", "--level", std::to_string(level), "--seed", "1", "--writable", roots.writableDir()});
+        ASSERT_EQ(out.status, 0) << out.text();
+        EXPECT_TRUE(out.hasPrefix("result: level " + std::to_string(level) + " won")) << out.text();
+    }
+    const Output lost = orbvolley({"play", "--level", "7", "--seed", "1", "--writable", roots.writableDir()});
+    ASSERT_EQ(lost.status, 0) << lost.text();
+    EXPECT_TRUE(lost.hasPrefix("result: level 7 lost, score ")) << lost.text();
+    const std::string text = lost.text();
+    const size_t giveUp = text.find(": tap more5/bt2 (give up)\n");
+    const size_t leave = text.find(": tap retry/bt2 (exit)\n");
+    EXPECT_NE(giveUp, std::string::npos) << text;
+    EXPECT_NE(leave, std::string::npos) << text;
+    EXPECT_LT(giveUp, leave) << text;
+    EXPECT_TRUE(lost.has("scene: orv::TempMainScene, main form \"map_a\"")) << text;
+    const std::vector<std::string> lines = outcome(lost);
+    ASSERT_GE(lines.size(), 2u);
+    const std::string before = "progress at start: ", after = "progress: ";
+    ASSERT_EQ(lines.front().rfind(before + "top level 7,", 0), 0u) << text;
+    ASSERT_EQ(lines.back().rfind(after, 0), 0u) << text;
+    EXPECT_EQ(lines.front().substr(before.size()), lines.back().substr(after.size())) << text;
+    EXPECT_TRUE(lost.has("errors: 0")) << text;
 }
 
 TEST(OrbvolleyPlay, ALevelBeyondTheTopLevelIsRefused) {
