@@ -11,6 +11,7 @@
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/layer/GameLayer.h"
 #include "orvCore/component/ani/AniPlayer.h"
+#include "orvCore/component/ani/SpineAniPlayer.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/ParticleGroup.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr const char* kArrowFrame = "img/arrow_fashe.png";
+constexpr const char* kBeamAnimation = "stand";
 
 }  // namespace
 
@@ -159,6 +161,13 @@ void AimLine::initLaserSkin(cc::AniPlayer* beam, int type) {
     // beam has no skins.
     if (!beam || beam->getPlayerType() != cc::BaseAniPlayer::kSkeletal) return;
     beam->setCheckI18nFunc({}, "shot_" + convertColorIntToString(type));
+    auto* player = dynamic_cast<cc::SpineAniPlayer*>(beam->getAniPlayer());
+    cc::SkeletonAnimation* skeleton = player ? player->getSkeleton() : nullptr;
+    if (!skeleton) return;
+    // Every walk passes here for every segment: a loop already running is left to run on.
+    const cc::TrackEntry* current = skeleton->current(0);
+    if (current && current->loop && current->motion && current->motion->name == kBeamAnimation) return;
+    skeleton->setAnimation(0, kBeamAnimation, true);
 }
 
 cc::ParticleGroup* AimLine::createLaserParticle(int type, int part) {
