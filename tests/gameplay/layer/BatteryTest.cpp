@@ -162,6 +162,34 @@ TEST_F(BatteryTest, WaitingBallsOfColoursGoneFromTheBoardAreReplaced) {
     EXPECT_EQ(type(battery()->getMainBall()), 1);
 }
 
+TEST_F(BatteryTest, AfterAPropShotBallsOfGoneColoursAreReplacedInPlaceWithoutAReload) {
+    startLevel("1 1 1", {5, 5, 5});
+    finishEnterAnimation();
+    layer->setSpecBall(Battery::kPropBomb, nullptr);
+    frames().steps(20);
+    const engine::Ptr<Bubble> parked(battery()->getParkedBall());
+    ASSERT_NE(parked, nullptr);
+    const engine::Vec2 parkedAt = parked->position();
+    const engine::Vec2 secondAt = battery()->getSecondBall()->position();
+    battery()->removeShootBall();  // the bomb is fired
+    const bool touchBefore = layer->isTouchOn();
+    layer->chamberingShootBubble(true);
+
+    // Green (5) has left the board: the parked, second and third balls become blue where they were.
+    ASSERT_NE(battery()->getParkedBall(), nullptr);
+    EXPECT_NE(battery()->getParkedBall(), parked.get());
+    EXPECT_EQ(type(battery()->getParkedBall()), 1);
+    EXPECT_EQ(battery()->getParkedBall()->position(), parkedAt);
+    EXPECT_EQ(parked->parent(), nullptr);
+    EXPECT_EQ(type(battery()->getSecondBall()), 1);
+    EXPECT_EQ(battery()->getSecondBall()->position(), secondAt);
+    EXPECT_FALSE(battery()->getSecondBall()->isVisible());
+    EXPECT_EQ(type(battery()->getThirdBall()), 1);
+    // No reload move: the slots stay as they are until the parked ball comes back.
+    EXPECT_EQ(battery()->getMainBall(), nullptr);
+    EXPECT_EQ(layer->isTouchOn(), touchBefore);
+}
+
 struct TurnEndCase {
     const char* name;
     const char* board;
