@@ -6,6 +6,7 @@
 #include "app/analytics/UserDimension.h"
 #include "app/sdk/VelmSDK.h"
 #include "engine/services/log.h"
+#include "forms/feature/RewardPopUp.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
@@ -105,10 +106,7 @@ bool PaymentLogic::getReward(int product) {
 void PaymentLogic::getReward(const std::vector<orv::Goods>& goods) {
     // Granted with the purchase: closing the app while the pop-up is open loses nothing.
     UserManager::getInstance()->addItems(goods);
-    // The pop-up only shows them; one that cannot be built changes nothing.
-    if (cc::UIBase* shown = cc::UIManager::getInstance()->popUpFormByName("item_get", false)) {
-        // orv::UIFormItemget::initWithItem(goods, 1) and a confirm callback that switches the form's
-        // touch off and runs its out action plug in here.
-        (void)shown;
-    }
+    // "item_get" only shows them (multiplier 1); its confirm switches its touch off and closes it.
+    // A pop-up that cannot be built changes nothing.
+    orv::feature::popUpReward(goods, 1, nullptr);
 }
