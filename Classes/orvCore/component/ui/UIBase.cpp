@@ -175,6 +175,13 @@ void UIBase::onFormReady() {
         UIBase* control = pending.back();
         pending.pop_back();
         control->onFormReadyLogic();
+        // Placing by the rectangle (modes 1 to 3) moves an aligned control back to its design place;
+        // its screen alignment is applied again on top, so aligned elements keep their window edges.
+        if (control->screenAligned_) {
+            const int mode = UIManager::getInstance()->getBlockDataByType(
+                control->formIndex_, control->elementIndex_, UILayoutData::FDT_PLACEMENT);
+            if (mode >= 1 && mode <= 3) control->applyScreenAlignment();
+        }
         const std::vector<UIBase*> children = control->getChildElements();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             pending.push_back(*it);
@@ -198,6 +205,11 @@ void UIBase::onFormReadyLogic() {
 }
 
 void UIBase::onChildCreateComplete() {
+    screenAligned_ = alignFlags_ != -1 && parent();
+    applyScreenAlignment();
+}
+
+void UIBase::applyScreenAlignment() {
     if (alignFlags_ == -1 || !parent()) return;
     const auto* owner = dynamic_cast<const UIBase*>(parent());
     const bool windowFrame = !owner || owner->elementName_.empty() || owner->formName_ == owner->elementName_;

@@ -145,8 +145,12 @@ public:
     void onFormReady();
     // Block field 17 = 1: editor rectangle, position, home position and content size from fields 9-12.
     virtual void onFormReadyLogic();
-    // Screen alignment by the flags of block field 5.
+    // Screen alignment by the flags of block field 5 (applyScreenAlignment).
     virtual void onChildCreateComplete();
+    // Moves the control by the flags of block field 5 against its parent's editor rectangle or the
+    // window; nothing without flags or parent. Run once the subtree is built and again after a
+    // form-ready placement by the rectangle.
+    void applyScreenAlignment();
     // Stretches the control between a and b (horizontally from a's left to b's right edge, or
     // vertically from a's bottom to b's top edge).
     virtual void alignWith(bool vertical, UIBase* a, UIBase* b);
@@ -268,6 +272,7 @@ private:
     engine::Rect touchRect_;
     engine::Rect editorRect_;
     int alignFlags_ = -1;
+    bool screenAligned_ = false;  // the base alignment ran when the subtree was built
     int uiZOrder_ = -1;
     int enterActionId_ = -1;
     int outActionId_ = -1;

@@ -1,4 +1,5 @@
 #include "orvCore/component/ui/UIBase.h"
+#include "orvCore/component/ui/UIControlCreators.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,47 @@ TEST_F(UIAlignmentTest, FlagsKeepDistancesToTheWindowEdgesOrCentre) {
     // 100 + 400 / 2 - (360 - 200), y is 400 - (100 + 400 / 2 - (640 - 200)), taken as a world point.
     EXPECT_FLOAT_EQ(world("inner").x, 140);
     EXPECT_FLOAT_EQ(world("inner").y, 540);
+}
+
+// Elements placed by their rectangle when the form is ready (mode 1, and an animated box's modes 2
+// and 3) keep the alignment they got while the form was built: the placement puts them back on the
+// design rectangle and the alignment then applies on top, for the base control and for the boxes.
+const char* kAlignedAndPlaced = R"(
+type UIAniBox I I I
+form hud place 0
+  corner UIAniBox rect 600 1200 100 60 align 0x24 place 1
+  middle UIAniBox rect 310 600 100 80 align 0x12 place 3
+  still UIAniBox rect 600 1200 100 60 place 1
+  box UIAniBox rect 100 100 400 400 place 1
+    inner UIAniBox rect 150 150 100 100 align 0x12 place 1
+)";
+
+TEST_F(UIAlignmentTest, PlacementByTheRectangleKeepsTheAlignment) {
+    context().view()->setDesignResolution(720, 1280, engine::Fit::Width);
+    loadLayout(kAlignedAndPlaced);
+    for (const bool boxes : {false, true}) {
+        SCOPED_TRACE(boxes ? "animated boxes" : "plain controls");
+        if (boxes)
+            ui()->registerUIControlCreateFunc(0, cc::defaultControlCreator(0));
+        else
+            registerPlainControls(0);
+        setUpScene();
+        cc::UIBase* hud = ui()->popUpFormByName("hud", false);
+        ASSERT_NE(hud, nullptr);
+        auto world = [&](const char* name) { return hud->findChildByName("hud", name)->toWorld({0, 0}); };
+        EXPECT_FLOAT_EQ(world("corner").x, 650);
+        EXPECT_FLOAT_EQ(world("corner").y, 1440 - 1390);
+        EXPECT_FLOAT_EQ(world("middle").x, 360);
+        EXPECT_FLOAT_EQ(world("middle").y, 1440 - 720);
+        EXPECT_FLOAT_EQ(world("inner").x, 140);
+        EXPECT_FLOAT_EQ(world("inner").y, 540);
+        // Without flags the placement alone holds: the design rectangle, measured from the design top.
+        EXPECT_FLOAT_EQ(world("still").x, 650);
+        EXPECT_FLOAT_EQ(world("still").y, 1280 - 1230);
+        // The enter action starts from the aligned place.
+        EXPECT_FLOAT_EQ(hud->findChildByName("hud", "corner")->getHomePosition().x,
+                        hud->findChildByName("hud", "corner")->position().x);
+    }
 }
 
 }  // namespace
