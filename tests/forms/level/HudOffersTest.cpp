@@ -15,6 +15,7 @@
 #include "forms/level/UIFormRestart.h"
 #include "forms/level/UIFormRetry.h"
 #include "gameplay/state/StateMachine.h"
+#include "orvCore/component/ui/UICheckBoxBase.h"
 #include "player/SettingsKeys.h"
 #include "player/WinStreakSystem.h"
 
@@ -251,6 +252,41 @@ TEST_F(HudOffersTest, ARetryVideoRestartsWithAFreePropOnlyFromTheRetryForm) {
     EXPECT_FALSE(retry->isTouchEnable());
     EXPECT_EQ(form->getSelectedProps(), bomb ? unsigned(Hud::PROP_BOMB) : unsigned(Hud::PROP_FIRE_BALL));
 }
+
+// The pre-level props ticked on the retry form go into the new attempt, whether it is started by
+// the retry button or by the retry video's reward; they are taken from the player once.
+class RetryWithTickedProps : public HudOffersTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RetryWithTickedProps, TakesThemIntoTheNewAttempt) {
+    const bool byVideo = GetParam();
+    player().setUserPropNumber(6, 2);
+    Hud* form = start(1);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(runOutOfShots(), nullptr);
+    ASSERT_TRUE(click(child(topPopUp("more5"), "bt2")));
+    orv::UIFormRetry* retry = waitForRetry();
+    ASSERT_NE(retry, nullptr);
+    auto* box = dynamic_cast<cc::UICheckBoxBase*>(child(retry, "bt5"));
+    ASSERT_NE(box, nullptr);
+    box->setChecked(true);
+
+    engine::Ptr<GameLayer> old(layer());
+    if (byVideo) {
+        ui()->callUIRefreshFunctionsWithName("FailRetryVideoReward", false);
+    } else {
+        ASSERT_TRUE(click(child(retry, "bt4")));
+    }
+    // The retry form closes: it takes no more taps and leaves once its out action has run.
+    EXPECT_FALSE(retry->isTouchEnable());
+    frames().step();
+    ASSERT_NE(layer(), old.get());
+    finishEnterAnimation();
+    EXPECT_EQ(player().getUserPropNumber(6), 1);
+    EXPECT_EQ(layer()->remainingbubble, 2 + 5);
+    EXPECT_TRUE(form->isTouchEnable());
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonAndVideo, RetryWithTickedProps, ::testing::Bool());
 
 // The ten-shot offer comes when exactly ten shots are left; buying it with the exact price leaves
 // no coin and hides it.
