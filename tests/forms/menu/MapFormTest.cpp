@@ -1,6 +1,7 @@
 // The map forms on the sample data set: the single-map menu's form and the paged menu with its map
 // page: the map for a stored player, the entry queue's touch markers and pre-level form, the page
-// gate, the start page and the touch lock.
+// gate, the start page and the touch lock; the queue held back by the mission panel's increments
+// and by the league gain.
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
@@ -250,6 +251,60 @@ TEST_F(MapFormTest, TheEndOfALeagueTakesAndGivesBackOneStepOfThePagedMenusLock) 
     frames().advance(1.0);
     EXPECT_FALSE(map->_isBusy);
     EXPECT_EQ(menu->getTouchCounter(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class MapFormIncrementsTest : public MapFormTest {
+protected:
+    // Frames from the form's construction until its entry queue's timer runs, after a level that
+    // left an easy increment of 2 and, when `gain` > 0, a league gain on the button.
+    int framesUntilQueueStarts(int gain) {
+        MissionSystem* missions = MissionSystem::getInstance();
+        missions->isMissionOpen = true;  // opened on an earlier visit: the panel is built open
+        missions->missionIncre = {2, 0, 0, 0};
+        missions->hasIncre = true;
+        RankSystem* league = RankSystem::getInstance();
+        league->table = {RankInfo{"a", 9, "", {}}, RankInfo{"b", 4, "", {}}};
+        league->level = 1;
+        league->type = 1;
+        league->countdown = 3600;
+        league->receivedTime = engine::clock().unixSeconds();
+        league->lastGain = gain;
+        // A fresh visit of the map in place of the one before.
+        if (cc::UIBase* old = ui()->getRunningForm(0)) old->removeFromParent();
+        ui()->removeExistFormFromMapByName(orv::UIFormMainMenuTemp::kFormName, -1);
+        auto* form = run<orv::UIFormMainMenuTemp>("map_a");
+        if (!form || !form->_missionPanel) return -1;
+        int count = 0;
+        const bool started = frames().runUntil(
+            [&] {
+                ++count;
+                return form->isScheduled("updatePopUpForm");
+            },
+            1200);
+        if (!started) return -1;
+        // The panel stored the increment before the queue started.
+        EXPECT_FALSE(missions->hasIncre);
+        EXPECT_EQ(missions->dMission[MissionSystem::EasyProgress], 2);
+        return count;
+    }
+};
+
+TEST_F(MapFormIncrementsTest, TheQueueStartsAfterTheMissionIncrementsLaterStillWithALeagueGain) {
+    player().setTopLevelId(21);  // above the missions' and the league's open levels
+    game().currentLevel = 21;
+    const int plain = framesUntilQueueStarts(0);
+    resetSystems();
+    const int withGain = framesUntilQueueStarts(3);
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(withGain, 0);
+    // The panel pushes itself up 2 s after its bars start; only then is the queue started.
+    EXPECT_GE(plain, 120);
+    // The gain badge holds the increments back by 1.5 s (90 frames).
+    EXPECT_NEAR(withGain - plain, 90, 2);
 }
 
 }  // namespace
