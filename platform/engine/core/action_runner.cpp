@@ -89,7 +89,7 @@ void ActionRunner::remove(Action* action) {
             break;
         }
     }
-    if (!stepping_) compact();
+    compactSoon();
 }
 
 void ActionRunner::removeAllFor(const Node* target) {
@@ -102,7 +102,7 @@ void ActionRunner::removeAllFor(const Node* target) {
         Ptr<Action> taken = takeSlot(*entry, i);
         end(*taken);
     }
-    if (!stepping_) compact();
+    compactSoon();
 }
 
 void ActionRunner::removeTagged(const Node* target, int tag, bool all) {
@@ -117,7 +117,7 @@ void ActionRunner::removeTagged(const Node* target, int tag, bool all) {
         end(*taken);
         if (!all) break;
     }
-    if (!stepping_) compact();
+    compactSoon();
 }
 
 void ActionRunner::dropAllFor(const Node* target) {
@@ -133,7 +133,7 @@ void ActionRunner::dropAllFor(const Node* target) {
         a->started_ = false;
         a->stopped_ = true;
     }
-    if (!stepping_) compact();
+    compactSoon();
 }
 
 Action* ActionRunner::tagged(const Node* target, int tag) const {
@@ -203,9 +203,18 @@ void ActionRunner::step(double dt) {
     compact();
 }
 
+void ActionRunner::compactSoon() {
+    if (stepping_) return;
+    // Compacting after every removal would make removing many targets at once quadratic: compact
+    // once the removals since the last compaction are a fair share of the entries (and after every
+    // step). Emptied slots and dead entries are skipped until then.
+    if (++removalsSinceCompaction_ * 2 >= order_.size() + 16) compact();
+}
+
 void ActionRunner::compact() {
     if (!needsCompaction_ || stepping_) return;
     needsCompaction_ = false;
+    removalsSinceCompaction_ = 0;
     for (auto& entry : order_) {
         if (entry->dead) continue;
         auto& slots = entry->slots;

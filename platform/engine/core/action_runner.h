@@ -79,12 +79,14 @@ private:
     // Takes the action out of its slot; the entry dies when its last action goes.
     Ptr<Action> takeSlot(Entry& entry, size_t index);
     void compact();
+    void compactSoon();
 
     std::vector<std::unique_ptr<Entry>> order_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     uint64_t pass_ = 0;
     bool stepping_ = false;
     bool needsCompaction_ = false;
+    size_t removalsSinceCompaction_ = 0;
 };
 
 }  // namespace engine
