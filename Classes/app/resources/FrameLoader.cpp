@@ -78,7 +78,7 @@ void FrameLoader::load(float interval) {
         [owner](float) {
             if (owner->loader) owner->loader->tick();
         },
-        engine::TimerSpec{interval > 0 ? interval : 0, engine::kForever, 0});
+        engine::TimerPlan{interval > 0 ? interval : 0, engine::kForever, 0});
     if (startedCallback_) startedCallback_();
 }
 

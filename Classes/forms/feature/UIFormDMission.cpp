@@ -64,7 +64,7 @@ std::string countText(int count, int target) {
 
 }  // namespace
 
-struct UIFormDMission::BarSpec {
+struct UIFormDMission::BarLook {
     const char* bar;
     const char* incrementLabel;
     const char* icon;
@@ -72,14 +72,14 @@ struct UIFormDMission::BarSpec {
     int bit;
 };
 
-const UIFormDMission::BarSpec& UIFormDMission::barSpec(int slot) {
-    static const BarSpec specs[SlotCount] = {
+const UIFormDMission::BarLook& UIFormDMission::barLook(int slot) {
+    static const BarLook looks[SlotCount] = {
         {"or6", "tb13", "tb3", 0.5f, kEasyBit},
         {"or7", "tb14", "tb6", 1.0f, kNormalBit},
         {"or8", "tb15", "tb9", 1.0f, kHardBit},
         {"or12", "tb19", "tb16", 1.0f, kTimeBit},
     };
-    return specs[std::clamp(slot, 0, SlotCount - 1)];
+    return looks[std::clamp(slot, 0, SlotCount - 1)];
 }
 
 UIFormDMission::UIFormDMission(cc::CustomControlCreateFuncParameters&& params) {
@@ -292,7 +292,7 @@ void UIFormDMission::setUIMissionDes() {
 void UIFormDMission::setUIMissionBar() {
     const float percents[SlotCount] = {easyPercent, normalPercent, hardPercent, timePercent};
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (LocalProgressBar* b = bar(barSpec(slot).bar)) b->setPercent(percents[slot], false);
+        if (LocalProgressBar* b = bar(barLook(slot).bar)) b->setPercent(percents[slot], false);
     }
 }
 
@@ -469,7 +469,7 @@ void UIFormDMission::showIncreAni(Callback callback, float delay) {
                  if (barMoves) {
                      panel->updateMissionBar(slot, increments[slot], static_cast<float>(progress),
                                              targets[slot], callback);
-                 } else if ((panel->rewardMask & barSpec(slot).bit) && !panel->rewardPending[slot]) {
+                 } else if ((panel->rewardMask & barLook(slot).bit) && !panel->rewardPending[slot]) {
                      // Completed before (its progress was stored with another bar's) but
                      // never handed out: it is handed out now too.
                      panel->rewardQueue.push_back(panel->rewardCallback(slot, callback));
@@ -510,14 +510,14 @@ void UIFormDMission::updateUITimeMissionBar(int increment, float progress, float
 
 void UIFormDMission::updateMissionBar(int slot, int increment, float progress, float target,
                                       Callback callback) {
-    const BarSpec& spec = barSpec(slot);
+    const BarLook& look = barLook(slot);
     const float goal = targetPercent(progress, target);
     if (goal == 100.0f && !rewardPending[slot]) {
         rewardQueue.push_back(rewardCallback(slot, std::move(callback)));
         rewardPending[slot] = true;
         if (slot == SlotTime) sdk::calls().trackEvent("mission_success");
     }
-    LocalProgressBar* missionBar = bar(spec.bar);
+    LocalProgressBar* missionBar = bar(look.bar);
     if (!missionBar) {
         // No bar to fill: the mission ends at once.
         percentOf(slot) = goal;
@@ -528,14 +528,14 @@ void UIFormDMission::updateMissionBar(int slot, int increment, float progress, f
     auto showIncrement = [self, slot, increment] {
         UIFormDMission* panel = self.get();
         if (!panel) return;
-        const BarSpec& s = barSpec(slot);
+        const BarLook& s = barLook(slot);
         panel->setLabel(s.incrementLabel, "+" + std::to_string(increment));
         feature::runAction(panel->element(s.incrementLabel), kIncrementLabelAction);
     };
     auto startFill = [self, slot, goal, target, progress] {
         UIFormDMission* panel = self.get();
         if (!panel) return;
-        const BarSpec& s = barSpec(slot);
+        const BarLook& s = barLook(slot);
         feature::runAction(panel->element(s.icon), kIconAction);
         LocalProgressBar* b = panel->bar(s.bar);
         if (!b) return;
@@ -546,7 +546,7 @@ void UIFormDMission::updateMissionBar(int slot, int increment, float progress, f
                 return;
             }
             float& percent = owner->percentOf(slot);
-            percent = std::min(percent + barSpec(slot).step, goal);
+            percent = std::min(percent + barLook(slot).step, goal);
             filling->setPercent(percent, false);
             owner->setCountOf(slot, static_cast<int>(percent / 100.0f * target));
             if (percent != goal) return;
@@ -654,7 +654,7 @@ void UIFormDMission::confirmReward(int slot, const std::vector<Goods>& goods, Ca
             break;
     }
     rewardPending[slot] = false;
-    updatePopUpMask(barSpec(slot).bit);
+    updatePopUpMask(barLook(slot).bit);
     endUpdatePopUp(std::move(callback));
 }
 

@@ -116,8 +116,8 @@ public:
 
 private:
     enum Slot : int { SlotEasy = 0, SlotNormal = 1, SlotHard = 2, SlotTime = 3, SlotCount = 4 };
-    struct BarSpec;
-    static const BarSpec& barSpec(int slot);
+    struct BarLook;
+    static const BarLook& barLook(int slot);
 
     void updateMissionBar(int slot, int increment, float progress, float target, Callback callback);
     void endMissionBar(int slot, float progress);

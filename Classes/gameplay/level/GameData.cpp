@@ -31,7 +31,7 @@ void GameData::initTimer() {
         return;
     }
     scheduler->schedule(
-        this, kTimerKey, [this](float) { ++playSeconds; }, engine::TimerSpec{1.0, engine::kForever, 0});
+        this, kTimerKey, [this](float) { ++playSeconds; }, engine::TimerPlan{1.0, engine::kForever, 0});
 }
 
 void GameData::showOpenAds() {

@@ -574,13 +574,13 @@ void Node::update(float dt) {
     }
 }
 
-void Node::schedule(const std::string& key, Scheduler::Fn fn, TimerSpec spec) {
+void Node::schedule(const std::string& key, Scheduler::Fn fn, TimerPlan plan) {
     if (Scheduler* s = scheduler("schedule"))
-        s->schedule(this, key, std::move(fn), spec, pausedForScheduling());
+        s->schedule(this, key, std::move(fn), plan, pausedForScheduling());
 }
 
 void Node::schedule(const std::string& key, Scheduler::Fn fn, double interval, int runs, double delay) {
-    schedule(key, std::move(fn), TimerSpec{interval, runs, delay});
+    schedule(key, std::move(fn), TimerPlan{interval, runs, delay});
 }
 
 void Node::scheduleOnce(const std::string& key, Scheduler::Fn fn, double delay) {

@@ -194,7 +194,7 @@ public:
     bool hasUpdates() const;
     // By default updates the enabled components.
     virtual void update(float dt);
-    void schedule(const std::string& key, Scheduler::Fn fn, TimerSpec spec = {});
+    void schedule(const std::string& key, Scheduler::Fn fn, TimerPlan plan = {});
     void schedule(const std::string& key, Scheduler::Fn fn, double interval, int runs = kForever,
                   double delay = 0);
     void scheduleOnce(const std::string& key, Scheduler::Fn fn, double delay);

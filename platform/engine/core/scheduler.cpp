@@ -25,7 +25,7 @@ struct Scheduler::Timer {
     Counted* counted = nullptr;
     std::string key;
     Fn fn;
-    TimerSpec spec;
+    TimerPlan plan;
     double elapsed = 0;    // towards the next call
     double sinceLast = 0;  // since the previous call (or scheduling)
     int calls = 0;
@@ -148,25 +148,25 @@ bool Scheduler::hasUpdates(TargetRef target) const {
     return owner && owner->update;
 }
 
-void Scheduler::schedule(TargetRef target, const std::string& key, Fn fn, TimerSpec spec, bool paused) {
+void Scheduler::schedule(TargetRef target, const std::string& key, Fn fn, TimerPlan plan, bool paused) {
     if (!target.id || !fn) {
         log::tagged("engine", log::Level::Warn, "schedule('%s') without a target or function", key.c_str());
         return;
     }
-    if (spec.runs == 0) {
+    if (plan.runs == 0) {
         log::tagged("engine", log::Level::Warn, "schedule('%s') with 0 runs does nothing", key.c_str());
         unschedule(target, key);
         return;
     }
-    if (!(spec.interval >= 0)) spec.interval = 0;
-    if (!(spec.delay >= 0)) spec.delay = 0;
-    if (spec.runs < 0) spec.runs = kForever;
+    if (!(plan.interval >= 0)) plan.interval = 0;
+    if (!(plan.delay >= 0)) plan.delay = 0;
+    if (plan.runs < 0) plan.runs = kForever;
     TargetInfo& owner = info(target, paused);
     for (Timer* timer : owner.timers) {
         if (timer->key == key) {
             // Replace and restart in place: the timer keeps its place in the serving order.
             timer->fn = std::move(fn);
-            timer->spec = spec;
+            timer->plan = plan;
             timer->counted = target.counted;
             timer->elapsed = 0;
             timer->sinceLast = 0;
@@ -181,7 +181,7 @@ void Scheduler::schedule(TargetRef target, const std::string& key, Fn fn, TimerS
     timer->counted = target.counted;
     timer->key = key;
     timer->fn = std::move(fn);
-    timer->spec = spec;
+    timer->plan = plan;
     timer->startedPass = inTimers_ ? pass_ : 0;
     timer->owner = &owner;
     owner.timers.push_back(timer.get());
@@ -189,7 +189,7 @@ void Scheduler::schedule(TargetRef target, const std::string& key, Fn fn, TimerS
 }
 
 void Scheduler::scheduleOnce(TargetRef target, const std::string& key, Fn fn, double delay, bool paused) {
-    schedule(target, key, std::move(fn), TimerSpec{0, 1, delay}, paused);
+    schedule(target, key, std::move(fn), TimerPlan{0, 1, delay}, paused);
 }
 
 void Scheduler::unschedule(TargetRef target, const std::string& key) {
@@ -309,18 +309,18 @@ void Scheduler::runTimers(double dt) {
         if (t->dead || !t->owner || t->owner->paused || t->startedPass == pass_) continue;
         t->elapsed += dt;
         t->sinceLast += dt;
-        const double due = (t->calls == 0 && t->spec.delay > 0) ? t->spec.delay : t->spec.interval;
+        const double due = (t->calls == 0 && t->plan.delay > 0) ? t->plan.delay : t->plan.interval;
         if (!reached(t->elapsed, due)) continue;
         t->elapsed -= due;
-        if (t->spec.interval <= 0) {
+        if (t->plan.interval <= 0) {
             t->elapsed = 0;
-        } else if (t->elapsed >= t->spec.interval) {
-            t->elapsed = std::fmod(t->elapsed, t->spec.interval);  // at most one call per pass
+        } else if (t->elapsed >= t->plan.interval) {
+            t->elapsed = std::fmod(t->elapsed, t->plan.interval);  // at most one call per pass
         }
         ++t->calls;
         const float since = static_cast<float>(t->sinceLast);
         t->sinceLast = 0;
-        const bool last = t->spec.runs >= 0 && t->calls >= t->spec.runs;
+        const bool last = t->plan.runs >= 0 && t->calls >= t->plan.runs;
         if (last) killTimer(t);  // finished before its last call: the key may be rescheduled inside it
         Ptr<Counted> hold(t->counted);
         // The callback may reschedule its own key, which replaces fn; run a moved-out copy.
@@ -352,7 +352,7 @@ size_t Scheduler::timerCount() const {
 size_t Scheduler::activeFiniteTimerCount() const {
     size_t n = 0;
     for (const auto& t : timers_) {
-        if (!t->dead && t->owner && !t->owner->paused && t->spec.runs >= 0) ++n;
+        if (!t->dead && t->owner && !t->owner->paused && t->plan.runs >= 0) ++n;
     }
     return n;
 }
@@ -360,10 +360,10 @@ size_t Scheduler::activeFiniteTimerCount() const {
 std::vector<std::string> Scheduler::describeActiveFiniteTimers() const {
     std::vector<std::string> lines;
     for (const auto& t : timers_) {
-        if (t->dead || !t->owner || t->owner->paused || t->spec.runs < 0) continue;
+        if (t->dead || !t->owner || t->owner->paused || t->plan.runs < 0) continue;
         char buf[160];
         std::snprintf(buf, sizeof buf, "timer '%s' on %p: %d of %d calls, interval %.3f s, delay %.3f s",
-                      t->key.c_str(), t->id, t->calls, t->spec.runs, t->spec.interval, t->spec.delay);
+                      t->key.c_str(), t->id, t->calls, t->plan.runs, t->plan.interval, t->plan.delay);
         lines.emplace_back(buf);
     }
     return lines;

@@ -37,7 +37,7 @@ struct TargetRef {
 
 inline constexpr int kForever = -1;
 
-struct TimerSpec {
+struct TimerPlan {
     double interval = 0;  // seconds between calls; 0 = every frame
     int runs = kForever;  // how many calls in all; negative = forever; 0 schedules nothing
     double delay = 0;     // when > 0, the time of the first call (instead of interval)
@@ -63,7 +63,7 @@ public:
     bool hasUpdates(TargetRef target) const;
 
     // Keyed timers, served in order of first scheduling.
-    void schedule(TargetRef target, const std::string& key, Fn fn, TimerSpec spec, bool paused = false);
+    void schedule(TargetRef target, const std::string& key, Fn fn, TimerPlan plan, bool paused = false);
     void scheduleOnce(TargetRef target, const std::string& key, Fn fn, double delay, bool paused = false);
     void unschedule(TargetRef target, const std::string& key);
     bool isScheduled(TargetRef target, const std::string& key) const;

@@ -35,12 +35,12 @@ TEST_P(Scenarios, CallbacksPerListener) {
     std::string trace;
     std::map<std::string, Node*> nodes;
     std::map<std::string, TouchListener*> listeners;
-    for (const auto& spec : sc.listeners) {
+    for (const auto& want : sc.listeners) {
         auto* l = TouchListener::create();
-        const std::string n = spec.name;
-        const bool stops = spec.stops;
-        l->setSwallow(spec.swallows);
-        const bool claims = spec.claims;
+        const std::string n = want.name;
+        const bool stops = want.stops;
+        l->setSwallow(want.swallows);
+        const bool claims = want.claims;
         l->onBegan = [&trace, n, claims, stops](Touch* t, Event* e) {
             trace += n + ".b" + std::to_string(t->id()) + " ";
             if (stops) e->stopPropagation();
@@ -52,11 +52,11 @@ TEST_P(Scenarios, CallbacksPerListener) {
         };
         l->onEnded = [&trace, n](Touch* t, Event*) { trace += n + ".e" + std::to_string(t->id()) + " "; };
         l->onCancelled = [&trace, n](Touch* t, Event*) { trace += n + ".c" + std::to_string(t->id()) + " "; };
-        if (spec.fixed != 0) {
-            events.addFixed(l, spec.fixed);
+        if (want.fixed != 0) {
+            events.addFixed(l, want.fixed);
         } else {
             Node* node = Node::create();
-            stage()->add(node, spec.z);
+            stage()->add(node, want.z);
             nodes[n] = node;
             events.add(l, node);
         }

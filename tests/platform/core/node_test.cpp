@@ -267,7 +267,7 @@ TEST_F(Nodes, RemovalWithCleanupEndsEverythingAndFiresNoLaterCall) {
         if (t >= 1) ++calls;  // the "callback" at the end
     }));
     child->schedule(
-        "tick", [&](float) { ++calls; }, TimerSpec{0.2, 1, 0});
+        "tick", [&](float) { ++calls; }, TimerPlan{0.2, 1, 0});
     child->startUpdates();
     Ptr<NamedListener> listener = NamedListener::create("ping", [&](NamedEvent*) { ++calls; });
     events.add(listener, child);

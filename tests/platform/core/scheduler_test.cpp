@@ -24,7 +24,7 @@ TEST_P(TimerFrames, CallsComeAtTheExpectedFrames) {
     std::vector<int> calls;
     int key = 0;
     scheduler.schedule(
-        &key, "t", [&](float) { calls.push_back(frameIndex); }, TimerSpec{c.interval, c.runs, c.delay});
+        &key, "t", [&](float) { calls.push_back(frameIndex); }, TimerPlan{c.interval, c.runs, c.delay});
     frames(40);
     EXPECT_EQ(calls, c.frames) << c.label;
 }
@@ -43,7 +43,7 @@ TEST_F(Scheduling, CallbackReceivesTheTimeSinceItsPreviousCall) {
     std::vector<float> got;
     int key = 0;
     scheduler.schedule(
-        &key, "t", [&](float dt) { got.push_back(dt); }, TimerSpec{0.1, 2, 0.25});
+        &key, "t", [&](float dt) { got.push_back(dt); }, TimerPlan{0.1, 2, 0.25});
     frames(30);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NEAR(got[0], 0.25, 1e-6);  // frame 15
@@ -54,7 +54,7 @@ TEST_F(Scheduling, OneCallPerFrameWhenDtExceedsTheInterval) {
     int calls = 0;
     int key = 0;
     scheduler.schedule(
-        &key, "t", [&](float) { ++calls; }, TimerSpec{0.01, kForever, 0});
+        &key, "t", [&](float) { ++calls; }, TimerPlan{0.01, kForever, 0});
     frames(5, 0.1);
     EXPECT_EQ(calls, 5);
 }
@@ -66,9 +66,9 @@ TEST_F(Scheduling, LastCallSeesItselfUnscheduledAndMayRescheduleTheKey) {
     std::function<void(float)> fn = [&](float) {
         calls.push_back(frameIndex);
         scheduledInside = scheduler.isScheduled(&key, "t");
-        if (calls.size() == 1) scheduler.schedule(&key, "t", fn, TimerSpec{0, 1, 0.1});
+        if (calls.size() == 1) scheduler.schedule(&key, "t", fn, TimerPlan{0, 1, 0.1});
     };
-    scheduler.schedule(&key, "t", fn, TimerSpec{0, 1, 0.1});
+    scheduler.schedule(&key, "t", fn, TimerPlan{0, 1, 0.1});
     frames(20);
     EXPECT_FALSE(scheduledInside);
     EXPECT_EQ(calls, (std::vector<int>{6, 12}));
@@ -79,13 +79,13 @@ TEST_F(Scheduling, RescheduleReplacesAndRestartsInPlace) {
     int a = 0, b = 0;
     std::vector<std::string> trace;
     scheduler.schedule(
-        &a, "x", [&](float) { trace.push_back("a-old"); }, TimerSpec{0, kForever, 0});
+        &a, "x", [&](float) { trace.push_back("a-old"); }, TimerPlan{0, kForever, 0});
     scheduler.schedule(
-        &b, "x", [&](float) { trace.push_back("b"); }, TimerSpec{0, kForever, 0});
+        &b, "x", [&](float) { trace.push_back("b"); }, TimerPlan{0, kForever, 0});
     frame();
     // Replaced: new function, restarted (first call after the new delay), still before b.
     scheduler.schedule(
-        &a, "x", [&](float) { trace.push_back("a-new"); }, TimerSpec{0, kForever, 2.0 / 60});
+        &a, "x", [&](float) { trace.push_back("a-new"); }, TimerPlan{0, kForever, 2.0 / 60});
     trace.clear();
     frames(2);
     EXPECT_EQ(trace, (std::vector<std::string>{"b", "a-new", "b"}));
@@ -98,9 +98,9 @@ TEST_F(Scheduling, RescheduleFromInsideItsOwnCallbackIsSafe) {
     std::function<void(float)> fn = [&](float) {
         ++calls;
         scheduler.schedule(
-            &key, "t", [&](float) { calls += 100; }, TimerSpec{0, kForever, 0});
+            &key, "t", [&](float) { calls += 100; }, TimerPlan{0, kForever, 0});
     };
-    scheduler.schedule(&key, "t", fn, TimerSpec{0, kForever, 0});
+    scheduler.schedule(&key, "t", fn, TimerPlan{0, kForever, 0});
     frames(3);
     EXPECT_EQ(calls, 201);
 }
@@ -114,7 +114,7 @@ TEST_F(Scheduling, UnscheduleFromInsideItsOwnCallback) {
             ++calls;
             scheduler.unschedule(&key, "t");
         },
-        TimerSpec{0, kForever, 0});
+        TimerPlan{0, kForever, 0});
     frames(3);
     EXPECT_EQ(calls, 1);
 }
@@ -125,9 +125,9 @@ TEST_F(Scheduling, CallbackMayDeleteItsNonNodeTarget) {
         int* steps;
         explicit Loader(Scheduler& sch, int* n) : s(sch), steps(n) {
             s.schedule(
-                this, "load", [this](float) { step(); }, TimerSpec{0, kForever, 0});
+                this, "load", [this](float) { step(); }, TimerPlan{0, kForever, 0});
             s.schedule(
-                this, "other", [](float) {}, TimerSpec{0, kForever, 0});
+                this, "other", [](float) {}, TimerPlan{0, kForever, 0});
         }
         ~Loader() { s.unscheduleAll(this); }
         void step() {
@@ -187,7 +187,7 @@ TEST_F(Scheduling, PausedTimersKeepTheirTime) {
     int key = 0;
     std::vector<int> calls;
     scheduler.schedule(
-        &key, "t", [&](float) { calls.push_back(frameIndex); }, TimerSpec{0.1, 1, 0});
+        &key, "t", [&](float) { calls.push_back(frameIndex); }, TimerPlan{0.1, 1, 0});
     frames(3);
     scheduler.pause(&key);
     frames(10);
@@ -220,7 +220,7 @@ TEST_F(Scheduling, NodeTimersWaitWhileTheNodeIsNotRunning) {
     Ptr<Node> node = Node::create();
     std::vector<int> calls;
     node->schedule(
-        "t", [&](float) { calls.push_back(frameIndex); }, TimerSpec{0, 1, 0.05});
+        "t", [&](float) { calls.push_back(frameIndex); }, TimerPlan{0, 1, 0.05});
     frames(5);
     EXPECT_TRUE(calls.empty());
     stage()->add(node);
@@ -231,7 +231,7 @@ TEST_F(Scheduling, NodeTimersWaitWhileTheNodeIsNotRunning) {
 TEST_F(Scheduling, ZeroRunsSchedulesNothing) {
     int key = 0;
     scheduler.schedule(
-        &key, "t", [](float) {}, TimerSpec{0, 0, 0});
+        &key, "t", [](float) {}, TimerPlan{0, 0, 0});
     EXPECT_FALSE(scheduler.isScheduled(&key, "t"));
 }
 

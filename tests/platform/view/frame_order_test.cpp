@@ -57,7 +57,7 @@ TEST_F(FrameOrder, EveryPhaseRunsInOrder) {
     });
     context().scheduler().startUpdates(node, 0, [&](float) { trace.push_back("1 update"); });
     node->schedule(
-        "t", [&](float) { trace.push_back("2 timer"); }, TimerSpec{});
+        "t", [&](float) { trace.push_back("2 timer"); }, TimerPlan{});
     node->run(ForeverAction::create([&](double) { trace.push_back("3 action"); }));
     // The scene switched to in phase 5 is the one visited in phase 6.
     auto* next = create<EnterProbe>();

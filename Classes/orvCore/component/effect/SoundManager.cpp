@@ -144,7 +144,7 @@ void SoundManager::playMusicMix(float fadeSeconds, const std::string& path, bool
     }
     mixLossPerSecond_ = mixVolume_ / fadeSeconds;
     s->schedule(
-        this, kMixTimerKey, [this](float dt) { mixStep(dt); }, engine::TimerSpec{kMixInterval});
+        this, kMixTimerKey, [this](float dt) { mixStep(dt); }, engine::TimerPlan{kMixInterval});
 }
 
 void SoundManager::mixStep(float dt) {

@@ -91,7 +91,7 @@ bool UIListView::initWith(const std::string& formName, const std::string& elemen
         [this, alive](float dt) {
             if (!alive.expired()) update(dt);
         },
-        engine::TimerSpec{});
+        engine::TimerPlan{});
 
     ui->registerUIRefreshFunctionWithName(UIListViewPauseScrollEventSTR, this, [this] {
         if (CustomListView* inner = list_.get()) inner->setEnabled(false);

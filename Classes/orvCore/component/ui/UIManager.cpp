@@ -75,7 +75,7 @@ void UIManager::initUISystem(engine::Node* scene) {
         [this, alive](float) {
             if (!alive.expired() && touchGuardCounter_ > 0) --touchGuardCounter_;
         },
-        engine::TimerSpec{});
+        engine::TimerPlan{});
 }
 
 // ---- Registration ----
