@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "gameplay/bubble/BubbleUtils.h"
+
 namespace orv::levelflow {
 
 namespace {
@@ -101,30 +103,10 @@ int wrapCounter(int counter, int interval) {
 }
 
 std::string collectFrame(int type) {
-    switch (type) {
-        case 1:
-            return "bubbles/blue.png";
-        case 2:
-            return "bubbles/purple.png";
-        case 3:
-            return "bubbles/skyblue.png";
-        case 4:
-            return "bubbles/yellow.png";
-        case 5:
-            return "bubbles/green.png";
-        case 6:
-            return "bubbles/red.png";
-        case 7:
-            return "bubbles/gray.png";
-        case 9:
-            return "bubbles/rock.png";
-        case 200:
-            return "bubbles/bomb.png";
-        case 201:
-            return "bubbles/fireball.png";
-        default:
-            return {};
-    }
+    // The board's own pictures, plus the fire ball's; black holes and single-colour bubbles have none.
+    if (type == 201) return "bubbles/fireball.png";
+    if (type == 12 || type == 15) return {};
+    return BubbleUtils::bubbleFrameName(type);
 }
 
 engine::Vec2 itemRowPlace(int index, int count) {

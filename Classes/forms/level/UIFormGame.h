@@ -219,6 +219,7 @@ private:
     // Props.
     void onBombButton();
     void onFireBallButton();
+    void onSpecialBallButton(unsigned prop);
     void onThreeBallButton();
     // Gives a selected prop back: its stock (or, for a free one, its ready state) and deselects it.
     void returnProp(unsigned prop);

@@ -240,68 +240,51 @@ void UIFormGame::updateVisibleState(bool on) {
 // ---- The buttons ----
 
 void UIFormGame::onBombButton() {
-    if (propTapsBlocked()) return;
-    GameLayer* layer = playLayer_.get();
-    cc::WeakNodeRef<UIFormGame> self(this);
-    if (freeBomb_) {
-        if (selectedProps_ & PROP_FIRE_BALL) returnProp(PROP_FIRE_BALL);
-        if ((selectedProps_ & PROP_BOMB) && bombFromStock_) returnProp(PROP_BOMB);
-        useFreeBomb();
-        countProp(FreeBombsUsed);
-    } else if (selectedProps_ & PROP_BOMB) {
-        returnProp(PROP_BOMB);
-        if (layer) layer->recoverSpecBall(false);
-    } else if (stock_[SlotBomb] > 0) {
-        if (selectedProps_ & PROP_FIRE_BALL) returnProp(PROP_FIRE_BALL);
-        --stock_[SlotBomb];
-        selectProp(PROP_BOMB, true);
-        updateSelectState(PROP_BOMB);
-        if (layer) {
-            layer->setSpecBall(PROP_BOMB, [self] {
-                UIFormGame* form = self.get();
-                if (!form) return;
-                form->checkChievement(2, 1, false);
-                if (GameLayer* live = form->playLayer_.get()) live->recoverSpecBall(true);
-                form->deselectProp(PROP_BOMB);
-                form->updateSelectState(PROP_BOMB);
-                countProp(BombsShot);
-            });
-        }
-    } else {
-        showItemShop(PROP_BOMB);
-    }
+    onSpecialBallButton(PROP_BOMB);
 }
 
 void UIFormGame::onFireBallButton() {
+    onSpecialBallButton(PROP_FIRE_BALL);
+}
+
+// The bomb and the fire ball work alike: a free one is loaded first, a selected one is unloaded, else
+// one comes from the stock (the other special ball goes back), else the item shop opens.
+void UIFormGame::onSpecialBallButton(unsigned prop) {
     if (propTapsBlocked()) return;
+    const bool bomb = prop == PROP_BOMB;
+    const unsigned other = bomb ? PROP_FIRE_BALL : PROP_BOMB;
     GameLayer* layer = playLayer_.get();
     cc::WeakNodeRef<UIFormGame> self(this);
-    if (freeFireBall_) {
-        if (selectedProps_ & PROP_BOMB) returnProp(PROP_BOMB);
-        if ((selectedProps_ & PROP_FIRE_BALL) && fireBallFromStock_) returnProp(PROP_FIRE_BALL);
-        useFreeFireBall();
-        countProp(FreeFireBallsUsed);
-    } else if (selectedProps_ & PROP_FIRE_BALL) {
-        returnProp(PROP_FIRE_BALL);
+    if (bomb ? freeBomb_ : freeFireBall_) {
+        if (selectedProps_ & other) returnProp(other);
+        if ((selectedProps_ & prop) && (bomb ? bombFromStock_ : fireBallFromStock_)) returnProp(prop);
+        if (bomb) {
+            useFreeBomb();
+        } else {
+            useFreeFireBall();
+        }
+        countProp(bomb ? FreeBombsUsed : FreeFireBallsUsed);
+    } else if (selectedProps_ & prop) {
+        returnProp(prop);
         if (layer) layer->recoverSpecBall(false);
-    } else if (stock_[SlotFireBall] > 0) {
-        if (selectedProps_ & PROP_BOMB) returnProp(PROP_BOMB);
-        --stock_[SlotFireBall];
-        selectProp(PROP_FIRE_BALL, true);
-        updateSelectState(PROP_FIRE_BALL);
+    } else if (stock_[stockSlotOf(prop)] > 0) {
+        if (selectedProps_ & other) returnProp(other);
+        --stock_[stockSlotOf(prop)];
+        selectProp(prop, true);
+        updateSelectState(prop);
         if (layer) {
-            layer->setSpecBall(PROP_FIRE_BALL, [self] {
+            layer->setSpecBall(static_cast<int>(prop), [self, prop, bomb] {
                 UIFormGame* form = self.get();
                 if (!form) return;
-                form->checkChievement(3, 1, false);
+                form->checkChievement(bomb ? 2 : 3, 1, false);
                 if (GameLayer* live = form->playLayer_.get()) live->recoverSpecBall(true);
-                form->deselectProp(PROP_FIRE_BALL);
-                form->updateSelectState(PROP_FIRE_BALL);
-                countProp(FireBallsShot);
+                form->deselectProp(prop);
+                form->updateSelectState(prop);
+                countProp(bomb ? BombsShot : FireBallsShot);
             });
         }
     } else {
-        showItemShop(PROP_FIRE_BALL);
+        showItemShop(prop);
     }
 }
 

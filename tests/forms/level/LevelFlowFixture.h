@@ -59,7 +59,27 @@ inline const char* kControlTypes =
     "type UICheckBox    I I I I I I I I I I\n";
 
 // The level forms with the elements their classes look up. Templates stand left of the screen.
-inline const char* kLevelForms = R"(
+// The elements the restart confirmation and the quit dialog share (the restart form adds "bt1").
+inline const char* kLeaveDialogElements = R"(  bt2 UIButton rect 50 900 120 80 values 0 -1 -1
+  bt3 UIButton rect 180 900 120 80 values 0 -1 -1
+  bt4 UIButton rect 310 900 120 80 values 0 -1 -1
+  bt5 UIButton rect 440 900 120 80 values 0 -1 -1
+  or5 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
+  tb6 UILabelTTF rect 100 100 300 50 hidden values 0 -1 -1 "" "fonts/main.ttf"
+  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or9 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or10 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or14 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
+  tb3 UIAniBox rect 100 100 100 100 values 0 -1 -1
+)";
+
+inline const std::string kLevelForms = std::string(R"(
 form battleui
   or2  UIAniBox   rect 0 0 720 140 z 3 values 0 -1 -1
     or7  UIAniBox   rect 20 20 400 100 values 0 -1 -1
@@ -235,44 +255,9 @@ form pause
   or5 UICheckBox rect 300 700 90 90 values 0 -1 -1 0 -1 -1 1 0 0
   bt2 UIButton rect 100 900 120 80 values 0 -1 -1
   bt6 UIButton rect 300 900 120 80 values 0 -1 -1
-form restart
-  bt2 UIButton rect 50 900 120 80 values 0 -1 -1
-  bt3 UIButton rect 180 900 120 80 values 0 -1 -1
-  bt4 UIButton rect 310 900 120 80 values 0 -1 -1
-  bt5 UIButton rect 440 900 120 80 values 0 -1 -1
-  or5 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  bt1 UIButton rect 570 900 120 80 values 0 -1 -1
-  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
-  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
-  tb6 UILabelTTF rect 100 100 300 50 hidden values 0 -1 -1 "" "fonts/main.ttf"
-  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or9 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or10 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or14 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  tb3 UIAniBox rect 100 100 100 100 values 0 -1 -1
-form exit
-  bt2 UIButton rect 50 900 120 80 values 0 -1 -1
-  bt3 UIButton rect 180 900 120 80 values 0 -1 -1
-  bt4 UIButton rect 310 900 120 80 values 0 -1 -1
-  bt5 UIButton rect 440 900 120 80 values 0 -1 -1
-  or5 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  tb5 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
-  tb4 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
-  tb6 UILabelTTF rect 100 100 300 50 hidden values 0 -1 -1 "" "fonts/main.ttf"
-  or7 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or9 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or10 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or12 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or13 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or14 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  or15 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
-  tb3 UIAniBox rect 100 100 100 100 values 0 -1 -1
-form retry
+)") + "form restart\n" + kLeaveDialogElements +
+                                       "  bt1 UIButton rect 570 900 120 80 values 0 -1 -1\n" + "form exit\n" +
+                                       kLeaveDialogElements + R"(form retry
   tb3 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
   tb1 UILabelTTF rect 100 100 300 50 values 0 -1 -1 "" "fonts/main.ttf"
   or8 UIAniBox rect 100 100 100 100 hidden values 0 -1 -1
