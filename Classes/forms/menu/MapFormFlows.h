@@ -17,6 +17,7 @@
 
 #include "app/config/RemoteConfig.h"
 #include "app/sdk/SDKConfig.h"
+#include "app/sdk/VelmSDK.h"
 #include "engine/core/actions/act.h"
 #include "forms/feature/RewardPopUp.h"
 #include "forms/feature/UIFormAchievements.h"
@@ -24,9 +25,11 @@
 #include "forms/feature/UIFormDTimeMission.h"
 #include "forms/feature/UIFormRankTips.h"
 #include "forms/feature/UIFormWinStreak.h"
+#include "forms/menu/MainSceneUIType.h"
 #include "forms/menu/MapFormCommon.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/MenuRules.h"
+#include "forms/menu/ScrollMap.h"
 #include "forms/menu/UIFormNewMainMenu.h"
 #include "forms/menu/UIFormVersionUpdateGift.h"
 #include "gameplay/level/GameData.h"
@@ -63,6 +66,13 @@ void stepMenuLock(bool on) {
     }
 }
 
+// The form's own touch and, for "map", a step of the paged menu's lock.
+template <class Form>
+void setCustomTouchEnable(Form* form, bool on) {
+    form->setTouchEnable(on);
+    stepMenuLock<Form>(on);
+}
+
 // ---- Starting the queue ----
 
 // The map's unlock callback: with the mission panel, its increment animation first.
@@ -80,6 +90,59 @@ void onMapUnlocked(Form* form, int unlocked) {
         return;
     }
     form->startPopUpForm(flag);
+}
+
+// ---- Construction ----
+
+// The construction steps up to the filled queue: the visit count, the banner, the mission and league
+// data, the mission panel in "or31", the league button with its broadcast, the map at the current
+// level and the entry queue.
+template <class Form>
+void enterMap(Form* form) {
+    ++Form::_enterMapTimes;
+    VelmSDK::closeBanner();
+    MissionSystem::getInstance()->checkMissionOpen(topLevel());
+    RankSystem::getInstance()->load();
+
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    if (auto* panel = dynamic_cast<UIFormDMission*>(ui->createFormByName("d_mission", true))) {
+        if (cc::UIBase* holder = element(form, "or31")) {
+            form->_missionPanel = panel;
+            holder->addChild(panel);
+        }
+    }
+    form->initRank();
+    ui->registerUIRefreshFunctionWithName("RefreshUIRank", form, [form] { form->initRank(); });
+    form->initScrollMap(SCROLL_DIR_LEVEL);
+    form->checkPopForm();
+}
+
+// The construction steps after the queue: the play button, the counters and the win-streak corner.
+template <class Form>
+void finishEnterMap(Form* form) {
+    mapform::initPlayButton(form, form->_scrollMap);
+    mapform::initCounters(form);
+    form->initWinStreakBar();
+}
+
+// The level map under "tb1", scrolled by `dir`, with the form's touch (and for "map" a step of the
+// paged menu's lock) off until the queue starts. `root` is the form the map scrolls for.
+template <class Form>
+void initScrollMap(Form* form, ScrollDir dir, cc::UIBase* root) {
+    form->_scrollMap = ScrollMap::create();
+    ScrollMap* map = form->_scrollMap;
+    if (!map) return;
+    map->initScroll(root);
+    form->setTouchEnable(false);
+    stepMenuLock<Form>(false);
+    if (dir == SCROLL_DIR_BOTTOM)
+        map->jumpToBottom();
+    else if (dir == SCROLL_DIR_TOP)
+        map->jumpToTop();
+    else
+        map->jumpToLevelId(GameData::getInstance()->currentLevel);
+    map->unLockNewLevel([form](int, int unlocked) { onMapUnlocked(form, unlocked); });
+    if (cc::UIBase* holder = element(form, "tb1")) holder->addChild(map);
 }
 
 // ---- Filling the queue ----
@@ -224,6 +287,11 @@ void handleEntry(Form* form, const std::string& entry) {
 // One tick of the queue, past the busy flag and (for "map") the page gate.
 template <class Form>
 void tickQueue(Form* form) {
+    if (form->_isBusy) return;
+    if constexpr (Form::kPaged) {
+        // No gate (the form outside the paged menu): the map counts as shown.
+        if (form->_pageGate && !form->_pageGate(MAIN_SCENE_UI_MAP)) return;
+    }
     std::vector<std::string>& queue = form->_popUpQueue;
     if (queue.empty()) {
         form->setTouchEnable(true);
@@ -233,6 +301,16 @@ void tickQueue(Form* form) {
         handleEntry(form, entry);
     }
     menu::setLabel(element(form, "tb7"), RankSystem::getInstance()->getCntDown());
+}
+
+// Starts the queue's timer (later calls do nothing); "map" gives back the paged menu's touch-lock step
+// taken by initScrollMap.
+template <class Form>
+void startQueue(Form* form) {
+    if (form->isScheduled(mapform::kQueueTimerKey)) return;
+    form->schedule(
+        mapform::kQueueTimerKey, [form](float) { tickQueue(form); }, mapform::kQueueInterval);
+    stepMenuLock<Form>(true);
 }
 
 // ---- The league button ----

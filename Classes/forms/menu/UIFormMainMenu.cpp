@@ -1,19 +1,12 @@
 #include "forms/menu/UIFormMainMenu.h"
 
-#include "app/sdk/VelmSDK.h"
-#include "forms/feature/UIFormDMission.h"
 #include "forms/menu/CXPageView.h"
 #include "forms/menu/MainSceneUIType.h"
 #include "forms/menu/MapFormFlows.h"
-#include "forms/menu/ScrollMap.h"
 #include "forms/menu/TileMap.h"
 #include "forms/menu/UIFormIconFly.h"
-#include "forms/menu/UIFormNewMainMenu.h"
-#include "gameplay/level/GameData.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/LeaderboardSystem.h"
-#include "player/MissionSystem.h"
-#include "player/RankSystem.h"
 #include "player/UserManager.h"
 #include "player/rundata/RunDataManager.h"
 #include "player/rundata/RunDataReaders.h"
@@ -24,43 +17,15 @@ int UIFormMainMenu::_enterMapTimes = 0;
 
 UIFormMainMenu::UIFormMainMenu(cc::CustomControlCreateFuncParameters&& params) {
     initWith(std::move(params));
-    ++_enterMapTimes;
-    VelmSDK::closeBanner();
-    MissionSystem::getInstance()->checkMissionOpen(UserManager::getInstance()->userRef->topLevelId);
-    RankSystem::getInstance()->load();
-
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    if (auto* panel = dynamic_cast<UIFormDMission*>(ui->createFormByName("d_mission", true))) {
-        if (cc::UIBase* holder = findChildByName(kFormName, "or31")) {
-            _missionPanel = panel;
-            holder->addChild(panel);
-        }
-    }
-    initRank();
-    ui->registerUIRefreshFunctionWithName("RefreshUIRank", this, [this] { initRank(); });
-    initScrollMap(SCROLL_DIR_LEVEL);
-    checkPopForm();
-    mapform::initPlayButton(this, _scrollMap);
-    mapform::initCounters(this);
-    initWinStreakBar();
+    mapflow::enterMap(this);
+    mapflow::finishEnterMap(this);
 }
 
 UIFormMainMenu::~UIFormMainMenu() = default;
 
 void UIFormMainMenu::initScrollMap(ScrollDir dir) {
-    _scrollMap = ScrollMap::create();
-    if (!_scrollMap) return;
-    _scrollMap->initScroll(getNewMainMenu());
-    setTouchEnable(false);
-    if (UIFormNewMainMenu* menu = mapform::pagedMenu()) menu->setCustomTouchEnable(false);
-    if (dir == SCROLL_DIR_BOTTOM)
-        _scrollMap->jumpToBottom();
-    else if (dir == SCROLL_DIR_TOP)
-        _scrollMap->jumpToTop();
-    else
-        _scrollMap->jumpToLevelId(GameData::getInstance()->currentLevel);
-    _scrollMap->unLockNewLevel([this](int, int unlocked) { mapflow::onMapUnlocked(this, unlocked); });
-    if (cc::UIBase* holder = findChildByName(kFormName, "tb1")) holder->addChild(_scrollMap);
+    // The map scrolls for the running main form, the paged menu.
+    mapflow::initScrollMap(this, dir, getNewMainMenu());
 }
 
 void UIFormMainMenu::checkPopForm() {
@@ -68,20 +33,7 @@ void UIFormMainMenu::checkPopForm() {
 }
 
 void UIFormMainMenu::startPopUpForm(ScrollFlag) {
-    if (isScheduled(mapform::kQueueTimerKey)) return;
-    schedule(
-        mapform::kQueueTimerKey, [this](float) { onQueueTick(); }, mapform::kQueueInterval);
-    if (UIFormNewMainMenu* menu = mapform::pagedMenu()) menu->setCustomTouchEnable(true);
-}
-
-bool UIFormMainMenu::pageShown() {
-    // No gate (the form outside the paged menu): the map counts as shown.
-    return !_pageGate || _pageGate(MAIN_SCENE_UI_MAP);
-}
-
-void UIFormMainMenu::onQueueTick() {
-    if (_isBusy || !pageShown()) return;
-    mapflow::tickQueue(this);
+    mapflow::startQueue(this);
 }
 
 void UIFormMainMenu::initRank() {
@@ -141,8 +93,7 @@ void UIFormMainMenu::checkIconFly(std::function<void()> done) {
 }
 
 void UIFormMainMenu::setCustomTouchEnable(bool on) {
-    setTouchEnable(on);
-    if (UIFormNewMainMenu* menu = mapform::pagedMenu()) menu->setCustomTouchEnable(on);
+    mapflow::setCustomTouchEnable(this, on);
 }
 
 cc::UIBase* UIFormMainMenu::getNewMainMenu() {

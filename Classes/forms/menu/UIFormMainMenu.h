@@ -67,10 +67,6 @@ public:
     std::function<bool(int)> _pageGate;
     cc::UIBase* _runningForm = nullptr;
     std::vector<std::string> _popUpQueue;
-
-private:
-    void onQueueTick();
-    bool pageShown();
 };
 
 }  // namespace orv

@@ -1,18 +1,12 @@
 #include "forms/menu/UIFormMainMenuTemp.h"
 
-#include "app/sdk/VelmSDK.h"
-#include "forms/feature/UIFormDMission.h"
 #include "forms/feature/UIFormLeaderBoard.h"
 #include "forms/menu/MapFormFlows.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/MenuRules.h"
-#include "forms/menu/ScrollMap.h"
 #include "forms/menu/TileMap.h"
-#include "gameplay/level/GameData.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/LeaderboardSystem.h"
-#include "player/MissionSystem.h"
-#include "player/RankSystem.h"
 #include "player/UserManager.h"
 
 namespace orv {
@@ -21,29 +15,13 @@ int UIFormMainMenuTemp::_enterMapTimes = 0;
 
 UIFormMainMenuTemp::UIFormMainMenuTemp(cc::CustomControlCreateFuncParameters&& params) {
     initWith(std::move(params));
-    ++_enterMapTimes;
-    VelmSDK::closeBanner();
-    MissionSystem::getInstance()->checkMissionOpen(UserManager::getInstance()->userRef->topLevelId);
-    RankSystem::getInstance()->load();
-
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    if (auto* panel = dynamic_cast<UIFormDMission*>(ui->createFormByName("d_mission", true))) {
-        if (cc::UIBase* holder = findChildByName(kFormName, "or31")) {
-            _missionPanel = panel;
-            holder->addChild(panel);
-        }
-    }
-    initRank();
-    ui->registerUIRefreshFunctionWithName("RefreshUIRank", this, [this] { initRank(); });
-    initScrollMap(SCROLL_DIR_LEVEL);
-    checkPopForm();
+    mapflow::enterMap(this);
     initLeaderboard();
     initAchievement();
-    mapform::initPlayButton(this, _scrollMap);
-    mapform::initCounters(this);
-    initWinStreakBar();
+    mapflow::finishEnterMap(this);
     refreshAchievementDot();
-    ui->registerUIRefreshFunctionWithName("RefreshUIAchieve", this, [this] { refreshAchievementDot(); });
+    cc::UIManager::getInstance()->registerUIRefreshFunctionWithName("RefreshUIAchieve", this,
+                                                                    [this] { refreshAchievementDot(); });
 }
 
 UIFormMainMenuTemp::~UIFormMainMenuTemp() = default;
@@ -53,18 +31,8 @@ void UIFormMainMenuTemp::refreshAchievementDot() {
 }
 
 void UIFormMainMenuTemp::initScrollMap(ScrollDir dir) {
-    _scrollMap = ScrollMap::create();
-    if (!_scrollMap) return;
-    _scrollMap->initScroll(this);
-    setTouchEnable(false);
-    if (dir == SCROLL_DIR_BOTTOM)
-        _scrollMap->jumpToBottom();
-    else if (dir == SCROLL_DIR_TOP)
-        _scrollMap->jumpToTop();
-    else
-        _scrollMap->jumpToLevelId(GameData::getInstance()->currentLevel);
-    _scrollMap->unLockNewLevel([this](int, int unlocked) { mapflow::onMapUnlocked(this, unlocked); });
-    if (cc::UIBase* holder = findChildByName(kFormName, "tb1")) holder->addChild(_scrollMap);
+    // The single-map scene: the map scrolls for this form.
+    mapflow::initScrollMap(this, dir, this);
 }
 
 void UIFormMainMenuTemp::checkPopForm() {
@@ -72,14 +40,7 @@ void UIFormMainMenuTemp::checkPopForm() {
 }
 
 void UIFormMainMenuTemp::startPopUpForm(ScrollFlag) {
-    if (isScheduled(mapform::kQueueTimerKey)) return;
-    schedule(
-        mapform::kQueueTimerKey, [this](float) { onQueueTick(); }, mapform::kQueueInterval);
-}
-
-void UIFormMainMenuTemp::onQueueTick() {
-    if (_isBusy) return;
-    mapflow::tickQueue(this);
+    mapflow::startQueue(this);
 }
 
 void UIFormMainMenuTemp::initRank() {
@@ -140,7 +101,7 @@ void UIFormMainMenuTemp::checkIconFly(std::function<void()> done) {
 }
 
 void UIFormMainMenuTemp::setCustomTouchEnable(bool on) {
-    setTouchEnable(on);
+    mapflow::setCustomTouchEnable(this, on);
 }
 
 }  // namespace orv

@@ -52,7 +52,6 @@ public:
     std::vector<std::string> _popUpQueue;
 
 private:
-    void onQueueTick();
     void refreshAchievementDot();
 };
 
