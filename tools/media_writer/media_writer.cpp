@@ -15,6 +15,8 @@
 
 #include <jpeglib.h>
 
+#include "writer_common/XmlEscape.h"
+
 namespace media_writer {
 namespace {
 
@@ -161,28 +163,7 @@ bool runJpeg(JpegJob& job, int width, int height, const std::vector<uint8_t>& rg
     return true;
 }
 
-std::string xmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+using writer_common::xmlEscape;
 
 std::string number(float v) {
     std::ostringstream s;

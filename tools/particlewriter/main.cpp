@@ -7,60 +7,40 @@
 //   particlewriter seeds <library|flyer> <directory>
 //
 // Output folders are made as needed. Errors name the file and line and make the command exit with 1.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "particlewriter/ParticleWriter.h"
+#include "writer_common/WriterCli.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool readFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
+using writer_common::EmptyOutput;
 
+const writer_common::WriterCli cli("particlewriter",
+                                   "usage: particlewriter library|flyer <description> <out.bin>\n"
+                                   "       particlewriter dot <out.png> <size> <RRGGBB>\n"
+                                   "       particlewriter grid <out.png> <columns> <rows> <cell>\n"
+                                   "       particlewriter seeds <library|flyer> <directory>\n");
+
+// Every output of this writer has content; nothing written means the arguments made no sense.
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || bytes.empty()) {
-        std::fprintf(stderr, "particlewriter: cannot write %s\n", path.c_str());
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: particlewriter library|flyer <description> <out.bin>\n"
-                 "       particlewriter dot <out.png> <size> <RRGGBB>\n"
-                 "       particlewriter grid <out.png> <columns> <rows> <cell>\n"
-                 "       particlewriter seeds <library|flyer> <directory>\n");
-    return 2;
+    return cli.writeFile(path, bytes, EmptyOutput::Fails);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return usage();
+    if (argc < 4) return cli.usage();
     const std::string command = argv[1];
     if (command == "seeds" && argc == 4) {
         const auto seeds = particlewriter::seedFiles(argv[2]);
-        if (seeds.empty()) return usage();
-        for (const auto& [name, bytes] : seeds) {
-            if (!writeFile(fs::path(argv[3]) / name, bytes)) return 1;
-        }
-        return 0;
+        if (seeds.empty()) return cli.usage();
+        return cli.writeSeeds(argv[3], seeds, EmptyOutput::Fails) ? 0 : 1;
     }
     if (command == "dot" && argc == 5) {
         const auto rgb = static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 16));
@@ -72,19 +52,13 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    if ((command != "library" && command != "flyer") || argc != 4) return usage();
+    if ((command != "library" && command != "flyer") || argc != 4) return cli.usage();
     const fs::path source = argv[2];
     std::string text;
-    if (!readFile(source, text)) {
-        std::fprintf(stderr, "particlewriter: %s: cannot read the description\n", source.c_str());
-        return 1;
-    }
+    if (!cli.readDescription(source, text)) return 1;
     std::string error;
     const std::vector<uint8_t> bytes = command == "library" ? particlewriter::libraryFromText(text, &error)
                                                             : particlewriter::flyerFromText(text, &error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "particlewriter: %s: %s\n", source.c_str(), error.c_str());
-        return 1;
-    }
+    if (!error.empty()) return cli.fail(source, error);
     return writeFile(argv[3], bytes) ? 0 : 1;
 }

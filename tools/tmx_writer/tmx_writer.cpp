@@ -4,32 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "writer_common/XmlEscape.h"
+
 namespace tmx_writer {
 
 namespace {
 
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+using writer_common::xmlEscape;
 
 std::string number(double v) {
     char buf[64];
@@ -41,9 +22,9 @@ void writeProperties(std::ostringstream& o, const std::vector<Property>& props, 
     if (props.empty()) return;
     o << indent << "<properties>\n";
     for (const Property& p : props) {
-        o << indent << " <property name=\"" << escape(p.name) << "\"";
-        if (!p.type.empty()) o << " type=\"" << escape(p.type) << "\"";
-        o << " value=\"" << escape(p.value) << "\"/>\n";
+        o << indent << " <property name=\"" << xmlEscape(p.name) << "\"";
+        if (!p.type.empty()) o << " type=\"" << xmlEscape(p.type) << "\"";
+        o << " value=\"" << xmlEscape(p.value) << "\"/>\n";
     }
     o << indent << "</properties>\n";
 }
@@ -75,11 +56,11 @@ std::string base64(const std::vector<uint8_t>& bytes) {
 }
 
 void writeTilesetBody(std::ostringstream& o, const Tileset& t) {
-    o << " name=\"" << escape(t.name) << "\" tilewidth=\"" << t.tileWidth << "\" tileheight=\""
+    o << " name=\"" << xmlEscape(t.name) << "\" tilewidth=\"" << t.tileWidth << "\" tileheight=\""
       << t.tileHeight << "\">\n";
     writeProperties(o, t.properties, "  ");
     if (!t.image.empty())
-        o << "  <image source=\"" << escape(t.image) << "\" width=\"" << t.imageWidth << "\" height=\""
+        o << "  <image source=\"" << xmlEscape(t.image) << "\" width=\"" << t.imageWidth << "\" height=\""
           << t.imageHeight << "\"/>\n";
     o << " </tileset>\n";
 }
@@ -96,21 +77,21 @@ std::string writeTileset(const Tileset& t) {
 std::string write(const Map& map) {
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.2\" orientation=\"" << escape(map.orientation)
+      << "<map version=\"1.2\" orientation=\"" << xmlEscape(map.orientation)
       << "\" renderorder=\"right-down\" width=\"" << map.width << "\" height=\"" << map.height
       << "\" tilewidth=\"" << map.tileWidth << "\" tileheight=\"" << map.tileHeight << "\" infinite=\"0\">\n";
     writeProperties(o, map.properties, " ");
     for (const Tileset& t : map.tilesets) {
         o << " <tileset firstgid=\"" << t.firstGid << "\"";
         if (!t.source.empty()) {
-            o << " source=\"" << escape(t.source) << "\"/>\n";
+            o << " source=\"" << xmlEscape(t.source) << "\"/>\n";
             continue;
         }
         writeTilesetBody(o, t);
     }
     int id = 1;
     for (const Layer& l : map.layers) {
-        o << " <layer id=\"" << id++ << "\" name=\"" << escape(l.name) << "\" width=\"" << l.width
+        o << " <layer id=\"" << id++ << "\" name=\"" << xmlEscape(l.name) << "\" width=\"" << l.width
           << "\" height=\"" << l.height << "\">\n";
         writeProperties(o, l.properties, "  ");
         switch (l.encoding) {
@@ -145,13 +126,13 @@ std::string write(const Map& map) {
     }
     int objectId = 1;
     for (const ObjectGroup& g : map.groups) {
-        o << " <objectgroup id=\"" << id++ << "\" name=\"" << escape(g.name) << "\">\n";
+        o << " <objectgroup id=\"" << id++ << "\" name=\"" << xmlEscape(g.name) << "\">\n";
         writeProperties(o, g.properties, "  ");
         for (const Object& ob : g.objects) {
             o << "  <object id=\"" << (ob.id ? ob.id : objectId) << "\"";
             ++objectId;
-            if (!ob.name.empty()) o << " name=\"" << escape(ob.name) << "\"";
-            if (!ob.type.empty()) o << " type=\"" << escape(ob.type) << "\"";
+            if (!ob.name.empty()) o << " name=\"" << xmlEscape(ob.name) << "\"";
+            if (!ob.type.empty()) o << " type=\"" << xmlEscape(ob.type) << "\"";
             o << " x=\"" << number(ob.x) << "\" y=\"" << number(ob.y) << "\"";
             if (ob.width != 0) o << " width=\"" << number(ob.width) << "\"";
             if (ob.height != 0) o << " height=\"" << number(ob.height) << "\"";
@@ -161,7 +142,7 @@ std::string write(const Map& map) {
             }
             o << ">\n";
             writeProperties(o, ob.properties, "   ");
-            if (!ob.polygon.empty()) o << "   <polygon points=\"" << escape(ob.polygon) << "\"/>\n";
+            if (!ob.polygon.empty()) o << "   <polygon points=\"" << xmlEscape(ob.polygon) << "\"/>\n";
             o << "  </object>\n";
         }
         o << " </objectgroup>\n";
