@@ -44,6 +44,16 @@ public:
     float getTotalLength() const { return totalLength_; }
 
 protected:
+    // Bar::create() with the picture loaded and the percent shown; null when the bar is not made.
+    template <class Bar>
+    static Bar* createLoaded(const std::string& file, engine::ui::TextureResType type, float percent) {
+        Bar* bar = Bar::create();
+        if (!bar) return nullptr;
+        bar->loadTexture(file, type);
+        bar->setPercent(percent);
+        return bar;
+    }
+
     void setupTexture() override;
     void updateProgressBar() override;
     void adaptRenderers() override;

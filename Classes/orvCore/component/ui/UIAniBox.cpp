@@ -1,7 +1,6 @@
 #include "orvCore/component/ui/UIAniBox.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -12,8 +11,9 @@
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
 #include "orvCore/component/service/MultiLanguageManager.h"
+#include "orvCore/component/ui/TapOrModalTouch.h"
 #include "orvCore/component/ui/UIControlData.h"
-#include "orvCore/component/ui/UIEditorActions.h"
+#include "orvCore/component/ui/UIEditorPlacement.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace cc {
@@ -162,40 +162,11 @@ void UIAniBox::buildBackdrop(uint32_t argb, bool fill, engine::Size size) {
 
 // ---- Touch modes ----
 
-bool UIAniBox::acceptsTouch() {
-    // Also refused while the enter or out action runs, as every touch-handling control does.
-    return isShownInTree(this) && isTouchLayerAccepted() && getEnableUserTouch() &&
-           !isRunningEnterOrOutAction();
-}
-
-bool UIAniBox::touchInside(const engine::Touch* touch) const {
-    return getTouchRectInWorldTransform().contains(touch->location());
-}
-
 void UIAniBox::installTouchMode(int mode, int outsideActionId) {
     touchMode_ = mode;
     outsideActionId_ = outsideActionId;
     if (mode != TM_TAP && mode != TM_MODAL) return;
-    engine::TouchListener* listener = engine::TouchListener::create();
-    listener->setSwallow(true);
-    listener->onBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!acceptsTouch()) return false;
-        if (touchMode_ == TM_TAP && (opacity() == 0 || !touchInside(touch))) return false;
-        engine::Ptr<UIBase> keep(this);
-        if (touchEnter_) touchEnter_(this);
-        return true;
-    };
-    listener->onEnded = [this](engine::Touch* touch, engine::Event*) {
-        engine::Ptr<UIBase> keep(this);
-        const bool inside = touchInside(touch);
-        if (touchMode_ == TM_TAP) {
-            if (inside && touchEnd_) touchEnd_(this);
-            return;
-        }
-        if (touchEnd_) touchEnd_(this);
-        // A modal pop-up's backdrop closes it by its own editor action.
-        if (!inside && outsideActionId_ >= 0) UIEditorActions::runGameAction(this, outsideActionId_);
-    };
+    engine::TouchListener* listener = createTapOrModalListener(this, mode == TM_MODAL, outsideActionId);
     if (engine::Events* events = engine::Events::current()) events->add(listener, this);
     setTouchListener(listener);
 }
@@ -322,25 +293,16 @@ void UIAniBox::setAnchorType(int type) {
 }
 
 void UIAniBox::onFormReadyLogic() {
-    const UIManager* ui = UIManager::getInstance();
-    auto field = [&](int f) { return ui->getBlockDataByType(getFormIndex(), getElementIndex(), f); };
-    const int mode = field(UILayoutData::FDT_PLACEMENT);
-    if (mode < 1 || mode > 3) return;
-    const float ratioX = ui->getLayoutScaleX();
-    const float ratioY = ui->getLayoutScaleY();
-    const engine::Rect rect(std::trunc(field(UILayoutData::FDT_X) * ratioX),
-                            std::trunc(field(UILayoutData::FDT_Y) * ratioY),
-                            std::trunc(field(UILayoutData::FDT_WIDTH) * ratioX),
-                            std::trunc(field(UILayoutData::FDT_HEIGHT) * ratioY));
-    setEditorRect(rect);
-    if (mode >= 2) {
-        setContentSize(rect.size);
-        if (AniPlayer* player = player_.get()) {
-            const float sx = field(UILayoutData::FDT_SCALE_X) * ratioX;
-            const float sy = field(UILayoutData::FDT_SCALE_Y) * ratioY;
-            if (sx != 100) player->setScaleX(sx / 100.0f);
-            if (sy != 100) player->setScaleY(sy / 100.0f);
-        }
+    const int mode = applyLayoutScaledRect(this);
+    if (mode == 0) return;
+    AniPlayer* player = player_.get();
+    if (mode >= 2 && player) {
+        const UIManager* ui = UIManager::getInstance();
+        auto field = [&](int f) { return ui->getBlockDataByType(getFormIndex(), getElementIndex(), f); };
+        const float sx = field(UILayoutData::FDT_SCALE_X) * ui->getLayoutScaleX();
+        const float sy = field(UILayoutData::FDT_SCALE_Y) * ui->getLayoutScaleY();
+        if (sx != 100) player->setScaleX(sx / 100.0f);
+        if (sy != 100) player->setScaleY(sy / 100.0f);
     }
     const engine::Vec2 position = anchorPositionInParent(this, getAnchorType());
     setPosition(position);

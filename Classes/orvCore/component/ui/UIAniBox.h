@@ -118,8 +118,6 @@ protected:
 private:
     void buildBackdrop(uint32_t argb, bool fill, engine::Size size);
     void installTouchMode(int mode, int outsideActionId);
-    bool acceptsTouch();
-    bool touchInside(const engine::Touch* touch) const;
     void readBlockFields(int formIndex, int elementIndex);
 
     WeakNodeRef<AniPlayer> player_;

@@ -68,7 +68,160 @@ AniPlayer* createStickPlayer(int fileId, int actionId, int sequenceId) {
                              APT_FORWARD);
 }
 
+// ---- The shared stick control ----
+
+JoyStickBase::JoyStickBase(int singleTouchDoubleTapWindow, int multiTouchDoubleTapWindow,
+                           bool multiTouchNeedsLayer)
+    : singleTouchDoubleTapWindow_(singleTouchDoubleTapWindow),
+      multiTouchDoubleTapWindow_(multiTouchDoubleTapWindow),
+      multiTouchNeedsLayer_(multiTouchNeedsLayer) {}
+
+void JoyStickBase::takeEditorValues(const std::string& formName, const std::string& elementName,
+                                    const UISourceControlData& record) {
+    const UIControlValues values(record);
+    setEnterActionId(values.getInt(1, -1));
+    setOutActionId(values.getInt(2, -1));
+    core_.gamePadIndex = values.getInt(3, -1);
+    setUIElementName(formName, elementName);
+    if (core_.gamePadIndex >= 0) mirrorIntoControlStates();
+}
+
+void JoyStickBase::mirrorIntoControlStates() {
+    ControlManager* store = ControlManager::getInstance();
+    const int index = core_.gamePadIndex;
+    auto write = [store, index](ControlManager::ControlState state, bool on, UIBase* control) {
+        auto* stick = static_cast<JoyStickBase*>(control);
+        store->setJoyState(index, state, on, on ? static_cast<int>(stick->getDegree()) : 0,
+                           on ? stick->getStrength() : 0);
+    };
+    setTouchEnterCallback([write](UIBase* c) { write(ControlManager::CS_TOUCH_BEGAN, true, c); });
+    setTouchingCallback([write](UIBase* c) { write(ControlManager::CS_TOUCHING, true, c); });
+    setTouchEndCallback([write](UIBase* c) {
+        write(ControlManager::CS_TOUCHING, false, c);
+        write(ControlManager::CS_CLICKED, true, c);
+    });
+    setTouchDoubleCallback([write](UIBase* c) { write(ControlManager::CS_DOUBLE_TAP, true, c); });
+}
+
+bool JoyStickBase::startListening() {
+    if (core_.active) return false;
+    core_.active = true;
+    core_.trackedTouchId = JoyStickCore::kNoTouch;
+    core_.tickCounter = 0;
+    engine::Events* events = engine::Events::current();
+    if (core_.touchMode == 1) {
+        engine::MultiTouchListener* listener = engine::MultiTouchListener::create();
+        listener->onBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesBegan(t, e);
+        };
+        listener->onMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesMoved(t, e);
+        };
+        listener->onEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesEnded(t, e);
+        };
+        listener->onCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesEnded(t, e);
+        };
+        if (events) events->add(listener, this);
+        multiListener_ = listener;
+        return true;
+    }
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->setSwallow(true);
+    listener->onBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener->onEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    listener->onCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    if (events) events->add(listener, this);
+    setTouchListener(listener);
+    return true;
+}
+
+bool JoyStickBase::stopListening() {
+    if (!core_.active) return false;
+    core_.active = false;
+    engine::Events* events = engine::Events::current();
+    if (events && multiListener_) events->remove(multiListener_.get());
+    if (events && getTouchListener()) events->remove(getTouchListener());
+    multiListener_.reset();
+    setTouchListener(nullptr);
+    return true;
+}
+
+void JoyStickBase::enter(engine::Vec2 point, int window) {
+    core_.touching = true;
+    core_.thumbPoint = point;
+    engine::Ptr<UIBase> keep(this);
+    if (touchEnter_) touchEnter_(this);
+    if (touchDouble_ && core_.countTap(window)) touchDouble_(this);
+}
+
+bool JoyStickBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!core_.active) return false;
+    const engine::Vec2 point = toLocal(touch->location());
+    if (!core_.inCircle(point)) return false;
+    enter(point, singleTouchDoubleTapWindow_);
+    return true;
+}
+
+void JoyStickBase::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    core_.thumbPoint = core_.clamp(toLocal(touch->location()));
+}
+
+void JoyStickBase::onTouchEnded(engine::Touch*, engine::Event*) {
+    core_.thumbPoint = core_.centrePoint;
+    core_.touching = false;
+    engine::Ptr<UIBase> keep(this);
+    if (touchEnd_) touchEnd_(this);
+}
+
+void JoyStickBase::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (!core_.active) return;
+    if (multiTouchNeedsLayer_ && (UIManager::getInstance()->getCurrentTouchLayerMask() & 1) == 0) return;
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 point = toLocal(touch->location());
+        if (core_.trackedTouchId != JoyStickCore::kNoTouch || !core_.square().contains(point)) continue;
+        core_.trackedTouchId = touch->id();
+        setVisible(true);
+        enter(point, multiTouchDoubleTapWindow_);
+        return;
+    }
+}
+
+void JoyStickBase::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    for (engine::Touch* touch : touches) {
+        if (touch->id() != core_.trackedTouchId || !core_.touching) continue;
+        core_.thumbPoint = core_.clamp(toLocal(touch->location()));
+    }
+}
+
+void JoyStickBase::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    for (engine::Touch* touch : touches) {
+        if (touch->id() != core_.trackedTouchId) continue;
+        engine::Ptr<UIBase> keep(this);
+        if (touchEnd_) touchEnd_(this);
+        core_.trackedTouchId = JoyStickCore::kNoTouch;
+        core_.thumbPoint = core_.centrePoint;
+        core_.touching = false;
+    }
+}
+
+void JoyStickBase::onFormReadyLogic() {
+    const engine::Vec2 origin = parent() ? parent()->toLocal({0, 0}) : engine::Vec2{};
+    setPosition(origin);
+    setHomePosition(origin);
+}
+
 // ---- The stick ----
+
+void UIJoyStick::Active() {
+    startListening();
+}
+
+void UIJoyStick::InActive() {
+    if (stopListening()) stopUpdates();
+}
 
 void UIJoyStick::place(const engine::Rect& rect) {
     // The centre in whole design units, turned y up.
@@ -87,12 +240,7 @@ bool UIJoyStick::init(const std::string& formName, const std::string& elementNam
     if (!init(UIManager::getInstance()->getUIDataIndexByName(formName, elementName).formIndex,
               UIManager::getInstance()->getUIDataIndexByName(formName, elementName).elementIndex, 1))
         return false;
-    const UIControlValues values(record);
-    setEnterActionId(values.getInt(1, -1));
-    setOutActionId(values.getInt(2, -1));
-    core_.gamePadIndex = values.getInt(3, -1);
-    setUIElementName(formName, elementName);
-    if (core_.gamePadIndex >= 0) mirrorIntoControlStates();
+    takeEditorValues(formName, elementName, record);
     return true;
 }
 
@@ -151,125 +299,6 @@ bool UIJoyStick::init(engine::Sprite* base, engine::Sprite* thumb, engine::Vec2 
     return true;
 }
 
-void UIJoyStick::mirrorIntoControlStates() {
-    ControlManager* store = ControlManager::getInstance();
-    const int index = core_.gamePadIndex;
-    auto write = [store, index](ControlManager::ControlState state, bool on, UIBase* control) {
-        auto* stick = static_cast<UIJoyStick*>(control);
-        store->setJoyState(index, state, on, on ? static_cast<int>(stick->getDegree()) : 0,
-                           on ? stick->getStrength() : 0);
-    };
-    setTouchEnterCallback([write](UIBase* c) { write(ControlManager::CS_TOUCH_BEGAN, true, c); });
-    setTouchingCallback([write](UIBase* c) { write(ControlManager::CS_TOUCHING, true, c); });
-    setTouchEndCallback([write](UIBase* c) {
-        write(ControlManager::CS_TOUCHING, false, c);
-        write(ControlManager::CS_CLICKED, true, c);
-    });
-    setTouchDoubleCallback([write](UIBase* c) { write(ControlManager::CS_DOUBLE_TAP, true, c); });
-}
-
-void UIJoyStick::Active() {
-    if (core_.active) return;
-    core_.active = true;
-    core_.trackedTouchId = JoyStickCore::kNoTouch;
-    core_.tickCounter = 0;
-    engine::Events* events = engine::Events::current();
-    if (core_.touchMode == 1) {
-        engine::MultiTouchListener* listener = engine::MultiTouchListener::create();
-        listener->onBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            onTouchesBegan(t, e);
-        };
-        listener->onMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            onTouchesMoved(t, e);
-        };
-        listener->onEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            onTouchesEnded(t, e);
-        };
-        listener->onCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            onTouchesEnded(t, e);
-        };
-        if (events) events->add(listener, this);
-        multiListener_ = listener;
-        return;
-    }
-    engine::TouchListener* listener = engine::TouchListener::create();
-    listener->setSwallow(true);
-    listener->onBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    if (events) events->add(listener, this);
-    setTouchListener(listener);
-}
-
-void UIJoyStick::InActive() {
-    if (!core_.active) return;
-    core_.active = false;
-    stopUpdates();
-    engine::Events* events = engine::Events::current();
-    if (events && multiListener_) events->remove(multiListener_.get());
-    if (events && getTouchListener()) events->remove(getTouchListener());
-    multiListener_.reset();
-    setTouchListener(nullptr);
-}
-
-void UIJoyStick::enter(engine::Vec2 point, int window) {
-    core_.touching = true;
-    core_.thumbPoint = point;
-    engine::Ptr<UIBase> keep(this);
-    if (touchEnter_) touchEnter_(this);
-    if (touchDouble_ && core_.countTap(window)) touchDouble_(this);
-}
-
-bool UIJoyStick::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!core_.active) return false;
-    const engine::Vec2 point = toLocal(touch->location());
-    if (!core_.inCircle(point)) return false;
-    enter(point, kSingleTouchDoubleTapFrames);
-    return true;
-}
-
-void UIJoyStick::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    core_.thumbPoint = core_.clamp(toLocal(touch->location()));
-}
-
-void UIJoyStick::onTouchEnded(engine::Touch*, engine::Event*) {
-    core_.thumbPoint = core_.centrePoint;
-    core_.touching = false;
-    engine::Ptr<UIBase> keep(this);
-    if (touchEnd_) touchEnd_(this);
-}
-
-void UIJoyStick::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (!core_.active || (UIManager::getInstance()->getCurrentTouchLayerMask() & 1) == 0) return;
-    for (engine::Touch* touch : touches) {
-        const engine::Vec2 point = toLocal(touch->location());
-        if (core_.trackedTouchId != JoyStickCore::kNoTouch || !core_.square().contains(point)) continue;
-        core_.trackedTouchId = touch->id();
-        setVisible(true);
-        enter(point, kMultiTouchDoubleTapFrames);
-        return;
-    }
-}
-
-void UIJoyStick::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    for (engine::Touch* touch : touches) {
-        if (touch->id() != core_.trackedTouchId || !core_.touching) continue;
-        core_.thumbPoint = core_.clamp(toLocal(touch->location()));
-    }
-}
-
-void UIJoyStick::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    for (engine::Touch* touch : touches) {
-        if (touch->id() != core_.trackedTouchId) continue;
-        engine::Ptr<UIBase> keep(this);
-        if (touchEnd_) touchEnd_(this);
-        core_.trackedTouchId = JoyStickCore::kNoTouch;
-        core_.thumbPoint = core_.centrePoint;
-        core_.touching = false;
-    }
-}
-
 void UIJoyStick::update(float dt) {
     ++core_.tickCounter;
     auto follow = [this](engine::Node* node) {
@@ -279,12 +308,6 @@ void UIJoyStick::update(float dt) {
     follow(thumbSprite_.get());
     engine::Ptr<UIBase> keep(this);
     if (core_.touching && touching_) touching_(this);
-}
-
-void UIJoyStick::onFormReadyLogic() {
-    const engine::Vec2 origin = parent() ? parent()->toLocal({0, 0}) : engine::Vec2{};
-    setPosition(origin);
-    setHomePosition(origin);
 }
 
 }  // namespace cc

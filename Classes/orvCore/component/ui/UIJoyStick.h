@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/events.h"
 #include "engine/core/math.h"
@@ -60,12 +61,62 @@ struct JoyStickCore {
 // sequence loops; null for a negative file id or missing data.
 AniPlayer* createStickPlayer(int fileId, int actionId, int sequenceId);
 
-class UIJoyStick : public CreateT<UIJoyStick, UIBase> {
+// The control both sticks are: the touch handlers and listeners, the double tap and the mirror into
+// the control state store. A stick gives its double-tap windows and whether a multi-touch must come
+// on the first touch layer.
+class JoyStickBase : public UIBase {
+public:
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+
+    bool isActive() const { return core_.active; }
+    float getDegree() const { return core_.degree(); }
+    int getStrength() const { return core_.strength(); }
+    engine::Vec2 getDirection() const { return core_.direction(); }
+    bool isTouching() const { return core_.touching; }
+    engine::Vec2 getThumbPoint() const { return core_.thumbPoint; }
+    engine::Vec2 getCentrePoint() const { return core_.centrePoint; }
+    int getGamePadIndex() const { return core_.gamePadIndex; }
+
+    // The stick's points are design coordinates: it keeps its origin on the design origin, wherever
+    // its form stands.
+    void onFormReadyLogic() override;
+
+protected:
+    JoyStickBase(int singleTouchDoubleTapWindow, int multiTouchDoubleTapWindow, bool multiTouchNeedsLayer);
+
+    // Listens to touches (multi-touch or single touch by the touch mode); the tick restarts. False
+    // when already active.
+    bool startListening();
+    // Removes the listeners; false when not active.
+    bool stopListening();
+    // Values 1 enter action, 2 out action, 3 game-pad index (>= 0 mirrors into the control states),
+    // and the element's name.
+    void takeEditorValues(const std::string& formName, const std::string& elementName,
+                          const UISourceControlData& record);
+
+    JoyStickCore core_;
+
+private:
+    void mirrorIntoControlStates();
+    void enter(engine::Vec2 point, int window);
+
+    int singleTouchDoubleTapWindow_;
+    int multiTouchDoubleTapWindow_;
+    bool multiTouchNeedsLayer_;
+    engine::Ptr<engine::MultiTouchListener> multiListener_;
+};
+
+class UIJoyStick : public CreateT<UIJoyStick, JoyStickBase> {
 public:
     static constexpr int kSingleTouchDoubleTapFrames = 20;
     static constexpr int kMultiTouchDoubleTapFrames = 16;
 
-    UIJoyStick() = default;
+    UIJoyStick() : CreateT(kSingleTouchDoubleTapFrames, kMultiTouchDoubleTapFrames, true) {}
     // From the editor data.
     bool init(const std::string& formName, const std::string& elementName, const UISourceControlData& record);
     // From code: two sprites (base, thumb) at the centre, the size's width as the diameter.
@@ -74,48 +125,26 @@ public:
     // From block fields only.
     bool init(int formIndex, int elementIndex, int touchMode);
 
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-
     // Listens to touches (multi-touch or single touch by the touch mode); the tick restarts.
     void Active();
     // Stops the update and removes the listeners.
     void InActive();
-    bool isActive() const { return core_.active; }
 
-    float getDegree() const { return core_.degree(); }
-    int getStrength() const { return core_.strength(); }
-    engine::Vec2 getDirection() const { return core_.direction(); }
-    bool isTouching() const { return core_.touching; }
-    engine::Vec2 getThumbPoint() const { return core_.thumbPoint; }
-    engine::Vec2 getCentrePoint() const { return core_.centrePoint; }
     float getRadius() const { return core_.radius; }
     int getTouchMode() const { return core_.touchMode; }
-    int getGamePadIndex() const { return core_.gamePadIndex; }
     int getTickCounter() const { return core_.tickCounter; }
     AniPlayer* getBasePlayer() const { return basePlayer_.get(); }
     AniPlayer* getThumbPlayer() const { return thumbPlayer_.get(); }
 
     void update(float dt) override;
-    // The stick's points are design coordinates: it keeps its origin on the design origin, wherever
-    // its form stands.
-    void onFormReadyLogic() override;
 
 private:
     void place(const engine::Rect& rect);
-    void mirrorIntoControlStates();
-    void enter(engine::Vec2 point, int window);
 
-    JoyStickCore core_;
     WeakNodeRef<AniPlayer> basePlayer_;
     WeakNodeRef<AniPlayer> thumbPlayer_;
     WeakNodeRef<engine::Sprite> baseSprite_;
     WeakNodeRef<engine::Sprite> thumbSprite_;
-    engine::Ptr<engine::MultiTouchListener> multiListener_;
 };
 
 }  // namespace cc

@@ -22,7 +22,7 @@
 
 namespace cc {
 
-class UIJoyStickWithFourButton : public CreateT<UIJoyStickWithFourButton, UIBase> {
+class UIJoyStickWithFourButton : public CreateT<UIJoyStickWithFourButton, JoyStickBase> {
 public:
     static constexpr float kTickSeconds = 0.05f;
     static constexpr const char* kTickKey = "UIJoyStickWithFourButtonTick";
@@ -37,26 +37,11 @@ public:
         float minimumStrength = 0;
     };
 
-    UIJoyStickWithFourButton() = default;
+    UIJoyStickWithFourButton() : CreateT(kSingleTouchDoubleTapTicks, kMultiTouchDoubleTapTicks, false) {}
     bool init(const std::string& formName, const std::string& elementName, const UISourceControlData& record);
-
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
 
     void Active();
     void InActive();
-    bool isActive() const { return core_.active; }
-    float getDegree() const { return core_.degree(); }
-    int getStrength() const { return core_.strength(); }
-    engine::Vec2 getDirection() const { return core_.direction(); }
-    bool isTouching() const { return core_.touching; }
-    engine::Vec2 getThumbPoint() const { return core_.thumbPoint; }
-    engine::Vec2 getCentrePoint() const { return core_.centrePoint; }
-    int getGamePadIndex() const { return core_.gamePadIndex; }
     // Whether direction k (1 to 4) shows its pressed action now.
     bool isDirectionPressed(int direction) const;
     AniPlayer* getDirectionPlayer(int direction) const;
@@ -64,20 +49,13 @@ public:
 
     // The timed update: directions, then the touching callback.
     void update(float dt) override;
-    // The stick's points are design coordinates: it keeps its origin on the design origin, wherever
-    // its form stands.
-    void onFormReadyLogic() override;
 
 private:
-    void mirrorIntoControlStates();
-    void enter(engine::Vec2 point, int window);
     bool pressed(int index) const;
 
-    JoyStickCore core_;
     std::array<WeakNodeRef<AniPlayer>, 4> players_;
     std::array<DirectionButton, 4> buttons_;
     std::array<bool, 4> shownPressed_{};
-    engine::Ptr<engine::MultiTouchListener> multiListener_;
 };
 
 }  // namespace cc

@@ -1,13 +1,11 @@
 #include "orvCore/component/ui/UIScale9SpriteBox.h"
 
-#include <cmath>
-
 #include "engine/media/texture_store.h"
 #include "engine/services/files.h"
 #include "engine/view/scene.h"
 #include "orvCore/component/effect/ShaderManager.h"
+#include "orvCore/component/ui/TapOrModalTouch.h"
 #include "orvCore/component/ui/UIControlData.h"
-#include "orvCore/component/ui/UIEditorActions.h"
 #include "orvCore/component/ui/UIEditorPlacement.h"
 #include "orvCore/component/ui/UIManager.h"
 
@@ -72,36 +70,10 @@ bool UIScale9SpriteBox::init(const std::string& formName, const std::string& ele
 
 // ---- Touch ----
 
-bool UIScale9SpriteBox::acceptsTouch() {
-    return isShownInTree(this) && isTouchLayerAccepted() && getEnableUserTouch() &&
-           !isRunningEnterOrOutAction();
-}
-
-bool UIScale9SpriteBox::touchInside(const engine::Touch* touch) const {
-    return getTouchRectInWorldTransform().contains(touch->location());
-}
-
 void UIScale9SpriteBox::installTouchMode() {
     if (touchMode_ != TM_TAP && touchMode_ != TM_MODAL) return;
-    engine::TouchListener* listener = engine::TouchListener::create();
-    listener->setSwallow(true);
-    listener->onBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!acceptsTouch()) return false;
-        if (touchMode_ == TM_TAP && (opacity() == 0 || !touchInside(touch))) return false;
-        engine::Ptr<UIBase> keep(this);
-        if (touchEnter_) touchEnter_(this);
-        return true;
-    };
-    listener->onEnded = [this](engine::Touch* touch, engine::Event*) {
-        engine::Ptr<UIBase> keep(this);
-        const bool inside = touchInside(touch);
-        if (touchMode_ == TM_TAP) {
-            if (inside && touchEnd_) touchEnd_(this);
-            return;
-        }
-        if (touchEnd_) touchEnd_(this);
-        if (!inside && outsideActionId_ >= 0) UIEditorActions::runGameAction(this, outsideActionId_);
-    };
+    engine::TouchListener* listener =
+        createTapOrModalListener(this, touchMode_ == TM_MODAL, outsideActionId_);
     if (engine::Events* events = engine::Events::current()) events->add(listener, this);
     setTouchListener(listener);
 }
@@ -124,21 +96,10 @@ void UIScale9SpriteBox::setAnchorType(int type) {
 }
 
 void UIScale9SpriteBox::onFormReadyLogic() {
-    const UIManager* ui = UIManager::getInstance();
-    auto field = [&](int f) { return ui->getBlockDataByType(getFormIndex(), getElementIndex(), f); };
-    const int mode = field(UILayoutData::FDT_PLACEMENT);
-    if (mode < 1 || mode > 3) return;
-    const float ratioX = ui->getLayoutScaleX();
-    const float ratioY = ui->getLayoutScaleY();
-    const engine::Rect rect(std::trunc(field(UILayoutData::FDT_X) * ratioX),
-                            std::trunc(field(UILayoutData::FDT_Y) * ratioY),
-                            std::trunc(field(UILayoutData::FDT_WIDTH) * ratioX),
-                            std::trunc(field(UILayoutData::FDT_HEIGHT) * ratioY));
-    setEditorRect(rect);
-    if (mode >= 2) {
-        setContentSize(rect.size);
-        if (engine::NineSlice* sprite = sprite_.get()) sprite->setPreferredSize(rect.size);
-    }
+    const int mode = applyLayoutScaledRect(this);
+    if (mode == 0) return;
+    engine::NineSlice* sprite = sprite_.get();
+    if (mode >= 2 && sprite) sprite->setPreferredSize(getEditorRect().size);
     const engine::Vec2 position = anchorPositionInParent(this, getAnchorType());
     setPosition(position);
     setHomePosition(position);

@@ -49,8 +49,6 @@ public:
 
 private:
     void installTouchMode();
-    bool acceptsTouch();
-    bool touchInside(const engine::Touch* touch) const;
     void placeContent();
 
     WeakNodeRef<engine::NineSlice> sprite_;

@@ -12,11 +12,7 @@ LoadingBarExtend* LoadingBarExtend::create(const std::string& file, float percen
 
 LoadingBarExtend* LoadingBarExtend::create(const std::string& file, engine::ui::TextureResType type,
                                            float percent) {
-    LoadingBarExtend* bar = create();
-    if (!bar) return nullptr;
-    bar->loadTexture(file, type);
-    bar->setPercent(percent);
-    return bar;
+    return createLoaded<LoadingBarExtend>(file, type, percent);
 }
 
 engine::ui::Widget* LoadingBarExtend::createCloneInstance() {

@@ -1,0 +1,45 @@
+#include "orvCore/component/ui/TapOrModalTouch.h"
+
+#include "orvCore/component/ui/UIControlData.h"
+#include "orvCore/component/ui/UIEditorActions.h"
+
+namespace cc {
+namespace {
+
+bool acceptsTouch(UIBase* control) {
+    // Also refused while the enter or out action runs, as every touch-handling control does.
+    return isShownInTree(control) && control->isTouchLayerAccepted() && control->getEnableUserTouch() &&
+           !control->isRunningEnterOrOutAction();
+}
+
+bool touchInside(const UIBase* control, const engine::Touch* touch) {
+    return control->getTouchRectInWorldTransform().contains(touch->location());
+}
+
+}  // namespace
+
+engine::TouchListener* createTapOrModalListener(UIBase* control, bool modal, int outsideActionId) {
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->setSwallow(true);
+    listener->onBegan = [control, modal](engine::Touch* touch, engine::Event*) {
+        if (!acceptsTouch(control)) return false;
+        if (!modal && (control->opacity() == 0 || !touchInside(control, touch))) return false;
+        engine::Ptr<UIBase> keep(control);
+        if (const UITouchCallback& enter = control->getTouchEnterCallback()) enter(control);
+        return true;
+    };
+    listener->onEnded = [control, modal, outsideActionId](engine::Touch* touch, engine::Event*) {
+        engine::Ptr<UIBase> keep(control);
+        const bool inside = touchInside(control, touch);
+        const UITouchCallback& end = control->getTouchEndCallback();
+        if (!modal) {
+            if (inside && end) end(control);
+            return;
+        }
+        if (end) end(control);
+        if (!inside && outsideActionId >= 0) UIEditorActions::runGameAction(control, outsideActionId);
+    };
+    return listener;
+}
+
+}  // namespace cc
