@@ -32,7 +32,6 @@ protected:
 TEST_F(HudPropsTest, AnUnfiredStockPropGoesBackToTheStock) {
     player().setItem(1, 2);
     player().setItem(2, 1);
-    game().currentLevel = 2;
     Hud* form = startGame();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(tap(form, "or11"));
