@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "MetaGameFixture.h"
 #include "player/SettingsKeys.h"
@@ -81,6 +83,36 @@ TEST_F(Missions, TheFirstUnlockDrawsBothKinds) {
     EXPECT_FALSE(next.isFirstOpen);
     EXPECT_EQ(next.dMission, (std::vector<int>{normal, hard, 2, 3, 4, 5}));
     EXPECT_EQ(next.getHMission(), std::make_pair(hard, 4));
+}
+
+// Two rows in each table, so half of the plain draws would repeat the normal kind: over hundreds of
+// unlocks and redraws, each seeded by its own second, the hard kind is never the normal one, and
+// both pairs of different kinds come up.
+TEST_F(Missions, TheHardKindNeverRepeatsTheNormalKind) {
+    tables({{2, missionRows(2)}, {3, missionRows(2)}});
+    std::set<std::pair<int, int>> unlocked;
+    std::set<std::pair<int, int>> redrawn;
+    for (int second = 0; second < 300; ++second) {
+        time().advance(1.0);
+        MissionSystem::destroyInstance();
+        MissionSystem& m = missions();
+        m.checkMissionOpen(5);
+        ASSERT_TRUE(m.isMissionOpen);
+        const std::pair<int, int> kinds{m.dMission[MissionSystem::NormalKind],
+                                        m.dMission[MissionSystem::HardKind]};
+        ASSERT_NE(kinds.first, kinds.second) << "unlock at second " << second;
+        EXPECT_EQ(m.getHMission().first, kinds.second);
+        unlocked.insert(kinds);
+
+        m.updateUIDMission(MissionSystem::RedrawNormal | MissionSystem::RedrawHard);
+        const std::pair<int, int> again{m.dMission[MissionSystem::NormalKind],
+                                        m.dMission[MissionSystem::HardKind]};
+        ASSERT_NE(again.first, again.second) << "redraw at second " << second;
+        redrawn.insert(again);
+    }
+    const std::set<std::pair<int, int>> both{{0, 1}, {1, 0}};
+    EXPECT_EQ(unlocked, both);
+    EXPECT_EQ(redrawn, both);
 }
 
 TEST_F(Missions, WithoutBothTablesTheMissionsStayLocked) {

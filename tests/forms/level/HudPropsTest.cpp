@@ -5,8 +5,11 @@
 #include <string>
 
 #include "LevelFlowFixture.h"
+#include "engine/media/sheet_frame.h"
+#include "engine/services/files.h"
 #include "forms/level/UIFormItemshop.h"
 #include "gameplay/shooter/Battery.h"
+#include "gameplay/state/StateMachine.h"
 #include "player/SettingsKeys.h"
 
 namespace {
@@ -213,6 +216,80 @@ TEST_F(HudPropsTest, TheFireBarFillsByFramesAndAFullOneReadiesTheFireBall) {
     frames().steps(10);
     EXPECT_FLOAT_EQ(form->getFireBarShown(), 100.0f);
     EXPECT_EQ(tipsMade(), tipsBefore + 1);
+}
+
+// Played shots straight up from the chamber, which meet (0,5) first. Level 1: a blue shot bursts
+// the blue (0,4) to (0,6) and scores; the purple around them stays up, so the level goes on.
+// Level 2: (0,5) carries fire; a fire ball shot straight up burns it and its fire energy flies to
+// the fire-ball button.
+class HudFireBarPlayTest : public HudPropsTest {
+protected:
+    static constexpr engine::Vec2 kChamber{360, 400};
+
+    void SetUp() override {
+        HudPropsTest::SetUp();
+        const std::string head = "level\nformat 4\nstars 100 500 2000\npreset 1 1 1 1 1\nshots 20\ngrid\n";
+        orv_test::loadLevels(
+            roots(), 1, 0,
+            head + "2 2 2 2 1 1 1 2 2 2 2\nend\n" + head + "2 2 2 2 2 2+fire 2 2 2 2 2\nend\n");
+        engine::Files::instance().addSearchPath(ORV_SAMPLE_DATA_DIR, true);
+        ASSERT_TRUE(engine::SheetFrameStore::current().addSheet("plist/bubbles.plist"));
+        ASSERT_TRUE(engine::SheetFrameStore::current().addSheet("plist/imgs.plist"));
+        setUpScene();
+    }
+    bool readyToShoot() {
+        GameLayer* l = layer();
+        return l && l->stateMachine->getCurrentState() == l->stateMachine->getWaitingState() &&
+               l->isTouchOn() && l->gameState == GameLayer::kPlaying;
+    }
+    // Straight up, then until the turn is over.
+    bool shootUp() {
+        if (!frames().runUntil([this] { return readyToShoot(); }, 600)) return false;
+        const engine::Vec2 up = kChamber + engine::Vec2(0, 300);
+        input().press(up);
+        input().release(up);
+        frames().step();
+        return frames().runUntil([this] { return readyToShoot(); }, 1200);
+    }
+};
+
+// The combo that brings the bar to exactly its maximum readies the free fire ball, and the bar
+// arrives at 100 with the ready action and tip.
+TEST_F(HudFireBarPlayTest, AComboReachingExactlySixReadiesTheFreeFireBall) {
+    game().currentLevel = 1;
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    layer()->setCombo(5);
+    EXPECT_FALSE(form->isFreeFireBall());
+    const size_t tipsBefore = tipsMade();
+    ASSERT_TRUE(shootUp());
+    EXPECT_EQ(layer()->combo, 6);
+    EXPECT_TRUE(form->isFreeFireBall());
+    EXPECT_TRUE(shown(form, "or41"));
+    EXPECT_FALSE(shown(form, "or39"));
+    frames().steps(120);
+    EXPECT_FLOAT_EQ(form->getFireBarShown(), 100.0f);
+    EXPECT_EQ(actionRuns("or41", 84), 1);
+    EXPECT_EQ(tipsMade(), tipsBefore + 1);
+}
+
+// With the combo at 0, a fire ball (which takes no combo of its own) burns the fire cover; the
+// energy's 6 are exactly the bar's remainder and ready the free fire ball.
+TEST_F(HudFireBarPlayTest, FireEnergyAddingExactlyTheRemainderReadiesTheFreeFireBall) {
+    player().setItem(2, 1);
+    game().currentLevel = 2;
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(tap(form, "or14"));
+    ASSERT_EQ(form->getSelectedProps(), unsigned(Hud::PROP_FIRE_BALL));
+    ASSERT_EQ(layer()->combo, 0);
+    ASSERT_TRUE(shootUp());
+    ASSERT_TRUE(frames().runUntil([this] { return layer()->combo != 0; }, 600));
+    EXPECT_EQ(layer()->combo, 6);
+    EXPECT_TRUE(form->isFreeFireBall());
+    frames().steps(120);
+    EXPECT_FLOAT_EQ(form->getFireBarShown(), 100.0f);
+    EXPECT_EQ(actionRuns("or41", 84), 1);
 }
 
 // A free bomb's reminder plays at the fourth lower count after it became ready, again at an update

@@ -2,10 +2,12 @@
 // the show-all item's rebuild on a later turn, leaving the page, and the coin count.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DialogFixture.h"
+#include "app/ads/PaymentLogic.h"
 #include "forms/menu/UIFormShop.h"
 #include "orvCore/component/ui/UILabelBase.h"
 #include "orvCore/component/ui/UIListView.h"
@@ -29,7 +31,8 @@ const char* kShopForms =
     "form shoplist_3\n"
     "  bt1 UIButton rect 0 0 700 80 values 0 -1 -1\n";
 
-// The shop table: `gifts` gift packs and `golds` coin packs, alternating from a gift pack.
+// The shop table: `gifts` gift packs and `golds` coin packs, alternating from a gift pack. Gift pack
+// g grants 100 coins and g + 1 bombs, coin pack c grants 10 (c + 1) coins alone.
 std::string shopTable(int gifts, int golds) {
     std::string body = "  fields icon:pair f1:int kind:int caption:text price:int caption2:text\n";
     int g = 0;
@@ -37,12 +40,12 @@ std::string shopTable(int gifts, int golds) {
     while (g < gifts || c < golds) {
         if (g < gifts) {
             body += "  row 5," + std::to_string(g) + " 0 1 \"gift " + std::to_string(g) + "\" 499 \"more " +
-                    std::to_string(g) + "\" link 1 0 100\n";
+                    std::to_string(g) + "\" link 1 0 100 link 1 1 " + std::to_string(g + 1) + "\n";
             ++g;
         }
         if (c < golds) {
             body += "  row 6," + std::to_string(c) + " 0 0 \"coins " + std::to_string(c) +
-                    "\" 199 \"\" link 1 0 50\n";
+                    "\" 199 \"\" link 1 0 " + std::to_string(10 * (c + 1)) + "\n";
             ++c;
         }
     }
@@ -118,6 +121,32 @@ TEST_F(ShopForm, EachBuyButtonStartsItsRowsPurchase) {
         sdk->adCalls.clear();
         ASSERT_TRUE(buy(shop, index)) << index;
         EXPECT_EQ(sdk->adCalls, std::vector<std::string>{call}) << index;
+    }
+}
+
+// Every row, bought from its button and reported back as paid, grants its own goods: each coin pack
+// (the last one too) its coins alone, each gift pack its coins and bombs.
+TEST_F(ShopForm, EachRowBoughtGrantsItsOwnGoods) {
+    load(3, 5);
+    auto* shop = openShop();
+    ASSERT_TRUE(click(item(shop, 4)));  // show all
+    frames().step();
+    const std::vector<std::string> shown = items(shop);
+    ASSERT_EQ(shown.size(), 9u);
+    for (size_t index = 0; index + 1 < shown.size(); ++index) {
+        SCOPED_TRACE(shown[index]);
+        sdk->adCalls.clear();
+        ASSERT_TRUE(buy(shop, index));
+        ASSERT_EQ(sdk->adCalls.size(), 1u);
+        int product = 0;
+        ASSERT_EQ(std::sscanf(sdk->adCalls[0].c_str(), "pay(%d)", &product), 1);
+        const int coinsBefore = coins();
+        const int bombsBefore = player().getItemCount(ItemBomb);
+        PaymentLogic::onPaymentResult(0, product);
+        const bool gift = shown[index].rfind("shoplist_1/", 0) == 0;
+        const int row = shown[index].back() - '0';
+        EXPECT_EQ(coins() - coinsBefore, gift ? 100 : 10 * (row + 1));
+        EXPECT_EQ(player().getItemCount(ItemBomb) - bombsBefore, gift ? row + 1 : 0);
     }
 }
 

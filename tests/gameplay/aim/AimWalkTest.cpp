@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AimBoard.h"
 
@@ -145,6 +146,60 @@ TEST(AimWalk, ShortLineWithTwoQuickBouncesDrawsBothBounces) {
     ASSERT_EQ(out.drawPoints.size(), 2u);
     EXPECT_EQ(out.drawPoints[0].x, -30);
     EXPECT_EQ(out.drawPoints[1].x, 30);
+}
+
+// With the long line off, the dots after the first bounce stop where the count of free steps since it
+// reaches 7: the bounce's own dot and the next 6 steps are dotted, the 7th step (which ends the drawn
+// line) and everything after it, a later bounce included, are not. The long line walks the same path
+// and dots every step, so the short line's dots are a prefix of it. Chutes of several widths put the
+// second bounce before, at and after the 7th step.
+TEST(AimWalk, ShortLineDotsStopAtTheSeventhStepAfterTheFirstBounce) {
+    AimBoard board(kEmpty5);
+    struct Case {
+        float angle;
+        float halfWidth;  // 0: the layer's own walls
+    };
+    std::vector<Case> cases{{235, 0}, {305, 0}};
+    for (float half = 30; half <= 46; half += 1)
+        cases.push_back({235, half});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " half width " << c.halfWidth);
+        AimWalkInput in = board.input(c.angle);
+        if (c.halfWidth > 0) {
+            in.limits.left = -c.halfWidth;
+            in.limits.right = c.halfWidth;
+        }
+        const AimWalkResult full = board.walk(in);
+        in.longLine = false;
+        const AimWalkResult cut = board.walk(in);
+        ASSERT_TRUE(cut.bounced);
+
+        // The short line's path has one point more: the 7th step after the first bounce.
+        ASSERT_EQ(cut.pathPoints.size(), full.pathPoints.size() + 1);
+        size_t extra = 0;
+        while (extra < full.pathPoints.size() && cut.pathPoints[extra] == full.pathPoints[extra])
+            ++extra;
+        const engine::Vec2 seventh = cut.pathPoints[extra] - AimBoard::kOrigin;
+
+        const std::vector<engine::Vec2>& all = full.dotPoints;
+        const std::vector<engine::Vec2>& dots = cut.dotPoints;
+        ASSERT_LT(dots.size(), all.size());
+        for (size_t i = 0; i < dots.size(); ++i)
+            ASSERT_EQ(dots[i], all[i]) << i;
+        EXPECT_NEAR(all[dots.size()].x, seventh.x, 1e-3f);
+        EXPECT_NEAR(all[dots.size()].y, seventh.y, 1e-3f);
+        // A bounce's dot is where the walk turns sideways. After the first one, the dots kept are 6
+        // free steps and the dots of any bounce among them.
+        auto rightwards = [&](size_t i) { return all[i].x > (i == 0 ? 0.0f : all[i - 1].x); };
+        std::vector<size_t> bounces;
+        for (size_t i = 1; i < all.size(); ++i)
+            if (rightwards(i) != rightwards(i - 1)) bounces.push_back(i);
+        ASSERT_FALSE(bounces.empty());
+        size_t laterBounces = 0;
+        for (size_t i : bounces)
+            laterBounces += i > bounces.front() && i < dots.size() ? 1 : 0;
+        EXPECT_EQ(dots.size() - bounces.front() - 1 - laterBounces, 6u);
+    }
 }
 
 TEST(AimWalk, FireBallKeepsADotEveryStep) {

@@ -114,3 +114,45 @@ TEST(BoardCollider, NoLandingBelowTheLastRowOfTheGrid) {
 }
 
 }  // namespace
+
+// A ball running up a side wall meets the outermost bubble of a row and settles below it in the
+// outer cell of the next row, which it only reaches through the circle beyond the wall: on the right
+// the last cell of an even row (column 10) under a bubble in the eleventh cell of an odd row, on the
+// left column 0 of an odd row under column 0 of an even row.
+struct WallLandingCase {
+    const char* name;
+    const char* board;
+    float angle;
+    IntCoord hit;
+    IntCoord landing;
+};
+
+class WallLanding : public ::testing::TestWithParam<WallLandingCase> {};
+
+TEST_P(WallLanding, SettlesInTheOuterCellThroughTheCircleBeyondTheWall) {
+    const WallLandingCase& p = GetParam();
+    AimBoard board(p.board);
+    const AimWalkResult out = board.walk(board.input(p.angle));
+    ASSERT_TRUE(out.bounced);
+    ASSERT_EQ(out.hitCell, p.hit);
+    const engine::Vec2 to = out.pathPoints.back();
+    // The ball slid along the wall: it stops beyond the outer cell's own reach.
+    const engine::Vec2 centre = board.geometry.worldPosition(p.landing);
+    EXPECT_GE(to.distance(centre), 2 * BoardCollider::kCellRadius);
+    EXPECT_EQ(board.collider().getPlaceCoord(out.hitCell, out.lastBouncePoint, to), p.landing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, WallLanding,
+    ::testing::Values(WallLandingCase{"RightWallEvenRowLastCell",
+                                      "1 2 3 4 5 6 1 2 3 4 5\n2 3 4 5 6 1 2 3 4 5 6\n.\n.\n.\n.",
+                                      293.45f,
+                                      {1, 10},
+                                      {2, 10}},
+                      WallLandingCase{
+                          "LeftWallOddRowFirstCell",
+                          "1 2 3 4 5 6 1 2 3 4 5\n2 3 4 5 6 1 2 3 4 5\n3 4 5 6 1 2 3 4 5 6 1\n.\n.\n.",
+                          245.1f,
+                          {2, 0},
+                          {3, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -222,6 +222,17 @@ TEST_F(MatchingRules, LightningTakesItsRowButNotRocksHolesOrSingleColours) {
     EXPECT_EQ(queued(), "10@0,3+1 6@0,4+1 3@0,5+1 2@0,6+1 14@0,7+1 2@0,9+1");
 }
 
+// The lightning's row is the whole row, its eleventh cell too; the rows above and below stay, and the
+// lightning bubble itself scores nothing.
+TEST_F(MatchingRules, LightningClearsAllElevenCellsOfItsRow) {
+    board("1 2 3 4 5 6 1 2 3 4 5\n2 3 4 5 6 1 2 3 4 5\n3 4 5 6 1 202 2 3 4 5 6\n4 5 6 1 2 3 4 5 6 1");
+    layer->doDeleteAtByMatchAt({2, 5}, GameLayer::Matching, 1);
+    runToEmpty();
+    EXPECT_EQ(rendered(4), "1 2 3 4 5 6 1 2 3 4 5\n2 3 4 5 6 1 2 3 4 5\n\n4 5 6 1 2 3 4 5 6 1\n");
+    EXPECT_EQ(layer->score, 200);
+    EXPECT_EQ(layer->getDestroyBall(BallProperty::Red), 2);  // (2,3) and the last cell, (2,10)
+}
+
 TEST_F(MatchingRules, AddStepBubblesGiveOrTakeAShot) {
     board("40 41");
     layer->remainingbubble = 5;

@@ -105,6 +105,45 @@ TEST_F(Scheduling, RescheduleFromInsideItsOwnCallbackIsSafe) {
     EXPECT_EQ(calls, 201);
 }
 
+// A timer started from an earlier timer's callback waits for the next pass, whether its key is new
+// or replaces a timer later in the serving order that has not been served in this pass yet: it
+// starts counting its delay or interval in the next frame, not in the pass that started it.
+TEST_F(Scheduling, ATimerStartedByAnEarlierTimerWaitsForTheNextFrame) {
+    struct Case {
+        const char* label;
+        bool replaceExisting;
+        double delay;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {"replaces a later timer, every frame", true, 0, {"a1", "b-new2", "b-new3"}},
+        {"replaces a later timer, one frame's delay", true, 1.0 / 60, {"a1", "b-new2", "b-new3"}},
+        {"new key, every frame", false, 0, {"a1", "b-new2", "b-new3"}},
+        {"new key, two frames' delay", false, 2.0 / 60, {"a1", "b-new3"}},
+    };
+    for (const Case& c : cases) {
+        int a = 0, b = 0;
+        std::vector<std::string> trace;
+        const int start = frameIndex;
+        auto record = [&](const char* name) { trace.push_back(name + std::to_string(frameIndex - start)); };
+        scheduler.schedule(
+            &a, "x",
+            [&](float) {
+                record("a");
+                scheduler.schedule(
+                    &b, "y", [&](float) { record("b-new"); }, TimerPlan{0, kForever, c.delay});
+            },
+            TimerPlan{0, 1, 0});
+        if (c.replaceExisting) {
+            scheduler.schedule(
+                &b, "y", [&](float) { record("b-old"); }, TimerPlan{0, kForever, 0});
+        }
+        frames(3);
+        EXPECT_EQ(trace, c.trace) << c.label;
+        scheduler.clear();
+    }
+}
+
 TEST_F(Scheduling, UnscheduleFromInsideItsOwnCallback) {
     int key = 0;
     int calls = 0;
