@@ -213,10 +213,12 @@ std::string ServerFunction::periodKey(LeaderBoradType type, int64_t unixSeconds)
     return "all";
 }
 
-ServerFunction::Fields ServerFunction::rankFields(LeaderBoradType type) const {
-    return {{"uid", _userId},
-            {"type", std::to_string(static_cast<int>(type))},
-            {"period", periodKey(type, engine::clock().unixSeconds())}};
+ServerFunction::Fields ServerFunction::boardFields(LeaderBoradType type, bool forPlayer) const {
+    Fields fields;
+    if (forPlayer) fields.emplace_back("uid", _userId);
+    fields.emplace_back("type", std::to_string(static_cast<int>(type)));
+    fields.emplace_back("period", periodKey(type, engine::clock().unixSeconds()));
+    return fields;
 }
 
 void ServerFunction::addResponse(const std::string& content, const std::string& contact,
@@ -265,14 +267,14 @@ void ServerFunction::registerUser(const std::string& country, Handler<server::Do
 }
 
 void ServerFunction::setRaktype(LeaderBoradType type, int64_t score, Handler<server::Done> handler) {
-    Fields fields = rankFields(type);
+    Fields fields = boardFields(type, true);
     fields.emplace_back("score", std::to_string(score));
     ask(kCommitScore, fields, std::move(handler));
 }
 
 void ServerFunction::getUserRakInfo(LeaderBoradType type, int start, int end,
                                     Handler<server::RankList> handler) {
-    Fields fields = rankFields(type);
+    Fields fields = boardFields(type, true);
     fields.emplace_back("start", std::to_string(start));
     fields.emplace_back("end", std::to_string(end));
     ask(kRankList, fields, std::move(handler));
@@ -280,15 +282,13 @@ void ServerFunction::getUserRakInfo(LeaderBoradType type, int start, int end,
 
 void ServerFunction::getAroundUserRakInfo(LeaderBoradType type, int count,
                                           Handler<server::RankList> handler) {
-    Fields fields = rankFields(type);
+    Fields fields = boardFields(type, true);
     fields.emplace_back("count", std::to_string(count));
     ask(kRankAround, fields, std::move(handler));
 }
 
 void ServerFunction::getRecordCount(LeaderBoradType type, Handler<server::RecordCount> handler) {
-    Fields fields = rankFields(type);
-    fields.erase(fields.begin());  // the count of a board is nobody's own
-    ask(kRankCount, fields, std::move(handler));
+    ask(kRankCount, boardFields(type, false), std::move(handler));
 }
 
 void ServerFunction::getAwardByuid(Handler<std::vector<server::RankAward>> handler) {

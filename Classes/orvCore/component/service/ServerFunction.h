@@ -181,7 +181,8 @@ private:
     template <class T>
     void ask(const server::Endpoint& endpoint, const Fields& fields, Handler<T> handler);
     void registerUser(const std::string& country, Handler<server::Done> handler);
-    Fields rankFields(LeaderBoradType type) const;
+    // "type" and "period" of a board, after the player id when the request speaks for the player.
+    Fields boardFields(LeaderBoradType type, bool forPlayer) const;
 
     std::string _countryCode = "WW";
     std::string _appId;

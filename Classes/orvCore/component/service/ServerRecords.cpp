@@ -11,88 +11,83 @@ namespace {
 
 using rapidjson::Value;
 
-// Reads a member when it is there with the wanted type; `out` is left as it was otherwise.
-template <class T>
-bool field(const Value& object, const char* name, T& out) {
-    const auto it = object.FindMember(name);
-    return it != object.MemberEnd() && rapidjson::Utils::read(it->value, out);
-}
-
 const Value* member(const Value& object, const char* name) {
     const auto it = object.FindMember(name);
     return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// Reads a member when it is there with the wanted type; `out` is left as it was otherwise.
+template <class T>
+bool field(const Value& object, const char* name, T& out) {
+    const Value* value = member(object, name);
+    return value && rapidjson::Utils::read(*value, out);
 }
 
 // The records of an array that stand for one; anything but an array reads as an empty list.
 template <class T>
 std::vector<T> list(const Value* array);
 
+// A list member: its records, none when it is absent or no array.
+template <class T>
+bool field(const Value& object, const char* name, std::vector<T>& out) {
+    out = list<T>(member(object, name));
+    return true;
+}
+
+// Members of a record: an optional one is read when it fits, a required one (field) must fit. All
+// arguments are evaluated, so every member is read; the record stands when every required one fits.
+template <class T>
+bool opt(const Value& object, const char* name, T& out) {
+    field(object, name, out);
+    return true;
+}
+template <class... Fits>
+bool all(Fits... fits) {
+    return (fits && ...);
+}
+
 // One reader per record; false when the object cannot stand for the record.
 bool read(const Value& o, Reward& r) {
     return field(o, "id", r.id) && field(o, "count", r.count) && isGrantable(r.id, r.count);
 }
 
-std::vector<Reward> rewards(const Value& object) {
-    return list<Reward>(member(object, "rewards"));
-}
-
 bool read(const Value& o, Feedback& r) {
-    field(o, "content", r.content);
-    field(o, "answer", r.answer);
-    field(o, "time", r.time);
-    return field(o, "id", r.id);
+    return all(field(o, "id", r.id), opt(o, "content", r.content), opt(o, "answer", r.answer),
+               opt(o, "time", r.time));
 }
 
 bool read(const Value& o, Notice& r) {
-    field(o, "title", r.title);
-    field(o, "content", r.content);
-    field(o, "start", r.start);
-    field(o, "end", r.end);
-    return field(o, "id", r.id);
+    return all(field(o, "id", r.id), opt(o, "title", r.title), opt(o, "content", r.content),
+               opt(o, "start", r.start), opt(o, "end", r.end));
 }
 
 bool read(const Value& o, LampMessage& r) {
-    field(o, "interval", r.interval);
-    field(o, "start", r.start);
-    field(o, "end", r.end);
-    return field(o, "id", r.id) && field(o, "content", r.content);
+    return all(field(o, "id", r.id), field(o, "content", r.content), opt(o, "interval", r.interval),
+               opt(o, "start", r.start), opt(o, "end", r.end));
 }
 
 bool read(const Value& o, Mail& r) {
-    field(o, "title", r.title);
-    field(o, "content", r.content);
-    field(o, "time", r.time);
-    r.rewards = rewards(o);
-    return field(o, "id", r.id);
+    return all(field(o, "id", r.id), opt(o, "title", r.title), opt(o, "content", r.content),
+               opt(o, "time", r.time), opt(o, "rewards", r.rewards));
 }
 
 bool read(const Value& o, Activity& r) {
-    field(o, "title", r.title);
-    field(o, "content", r.content);
-    field(o, "start", r.start);
-    field(o, "end", r.end);
-    r.rewards = rewards(o);
-    return field(o, "id", r.id);
+    return all(field(o, "id", r.id), opt(o, "title", r.title), opt(o, "content", r.content),
+               opt(o, "start", r.start), opt(o, "end", r.end), opt(o, "rewards", r.rewards));
 }
 
 bool read(const Value& o, ActivityTarget& r) {
-    field(o, "aid", r.activityId);
-    field(o, "target", r.target);
-    field(o, "progress", r.progress);
-    r.rewards = rewards(o);
-    return field(o, "id", r.id);
+    return all(field(o, "id", r.id), opt(o, "aid", r.activityId), opt(o, "target", r.target),
+               opt(o, "progress", r.progress), opt(o, "rewards", r.rewards));
 }
 
 bool read(const Value& o, RankEntry& r) {
-    field(o, "rank", r.rank);
-    field(o, "nick", r.nick);
-    field(o, "country", r.country);
-    field(o, "score", r.score);
-    return field(o, "uid", r.uid);
+    return all(field(o, "uid", r.uid), opt(o, "rank", r.rank), opt(o, "nick", r.nick),
+               opt(o, "country", r.country), opt(o, "score", r.score));
 }
 
 bool read(const Value& o, RankList& r) {
-    r.entries = list<RankEntry>(member(o, "list"));
+    field(o, "list", r.entries);
     const Value* self = member(o, "self");
     RankEntry entry;
     if (self && self->IsObject() && read(*self, entry)) r.self = std::move(entry);
@@ -104,24 +99,19 @@ bool read(const Value& o, RecordCount& r) {
 }
 
 bool read(const Value& o, RankAward& r) {
-    field(o, "rank", r.rank);
-    r.rewards = rewards(o);
-    return field(o, "key", r.key);
+    return all(field(o, "key", r.key), opt(o, "rank", r.rank), opt(o, "rewards", r.rewards));
 }
 
 bool read(const Value& o, RankSection& r) {
-    r.rewards = rewards(o);
-    return field(o, "from", r.from) && field(o, "to", r.to);
+    return all(field(o, "from", r.from), field(o, "to", r.to), opt(o, "rewards", r.rewards));
 }
 
 bool read(const Value& o, CloudSave& r) {
-    field(o, "time", r.time);
-    return field(o, "data", r.data);
+    return all(field(o, "data", r.data), opt(o, "time", r.time));
 }
 
 bool read(const Value& o, RedeemResult& r) {
-    r.rewards = rewards(o);
-    return true;
+    return field(o, "rewards", r.rewards);
 }
 
 bool read(const Value& o, ServerTime& r) {
@@ -129,7 +119,7 @@ bool read(const Value& o, ServerTime& r) {
 }
 
 bool read(const Value& o, TimeRange& r) {
-    return field(o, "start", r.start) && field(o, "end", r.end);
+    return all(field(o, "start", r.start), field(o, "end", r.end));
 }
 
 template <class T>
