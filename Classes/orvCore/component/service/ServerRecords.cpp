@@ -1,5 +1,9 @@
 #include "orvCore/component/service/ServerRecords.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/services/http.h"
 #include "orvCore/component/base/GrantRule.h"
 #include "orvCore/component/base/RapidJson.h"
@@ -154,10 +158,7 @@ struct Data<Done> {
 
 template <class T>
 Result<T> failure(std::string reason, int status = 0) {
-    Result<T> result;
-    result.reason = std::move(reason);
-    result.status = status;
-    return result;
+    return Result<T>{false, std::move(reason), status, T{}};
 }
 
 }  // namespace
