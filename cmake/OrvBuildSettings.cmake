@@ -8,13 +8,15 @@ set(ORV_WEBSITE_URL "https://www.orbvolley.example" CACHE STRING
   "The maker's web site (scheme and host, no trailing slash): the privacy-policy and terms-of-use pages")
 set(ORV_FRAMEWORK_SERVER_URL "http://framework.orbvolley.example:8080/" CACHE STRING
   "The framework's own game server, ending in a slash")
+set(ORV_CHALLENGE_RANK_URL "http://challenge.orbvolley.example:8080/" CACHE STRING
+  "The host of the framework's challenge rank list, ending in a slash")
 set(ORV_GEOLOCATION_URL "http://geo.orbvolley.example" CACHE STRING
   "IP-geolocation service (scheme and host, no trailing slash); the country lookup asks its /json/")
 set(ORV_HARD_STAGE_APPID "69613153" CACHE STRING
   "The application id level statistics carry while the hard level set is loaded")
 
 foreach(setting ORV_SERVER_URL ORV_STATS_URL ORV_APP_PACKAGE ORV_WEBSITE_URL ORV_FRAMEWORK_SERVER_URL ORV_GEOLOCATION_URL
-        ORV_HARD_STAGE_APPID)
+        ORV_HARD_STAGE_APPID ORV_CHALLENGE_RANK_URL)
   if("${${setting}}" MATCHES "[\"\\\\]|[\r\n]")
     message(FATAL_ERROR "${setting} may not contain quotes, backslashes or line breaks")
   endif()
@@ -24,6 +26,9 @@ if(ORV_SERVER_URL MATCHES "/$")
 endif()
 if(NOT ORV_FRAMEWORK_SERVER_URL MATCHES "/$")
   message(FATAL_ERROR "ORV_FRAMEWORK_SERVER_URL must end in a slash")
+endif()
+if(NOT ORV_CHALLENGE_RANK_URL MATCHES "/$")
+  message(FATAL_ERROR "ORV_CHALLENGE_RANK_URL must end in a slash")
 endif()
 if(ORV_WEBSITE_URL MATCHES "/$")
   message(FATAL_ERROR "ORV_WEBSITE_URL must not end in a slash")

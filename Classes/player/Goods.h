@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "orvCore/component/base/GrantRule.h"
+
 namespace orv {
 
 struct Goods {
@@ -13,10 +15,8 @@ struct Goods {
 
 // Rewards read from a server, a remote text or a data file count only for items 0..6 with a count
 // of 1..1,000,000; other pairs are dropped by their reader.
-inline constexpr int kMaxGrantCount = 1000000;
-inline bool isGrantable(int id, int count) {
-    return id >= 0 && id <= 6 && count >= 1 && count <= kMaxGrantCount;
-}
+using cc::isGrantable;
+using cc::kMaxGrantCount;
 inline bool isGrantable(const Goods& goods) {
     return isGrantable(goods.id, goods.count);
 }

@@ -1,4 +1,4 @@
-#include "app/net/FormEncoding.h"
+#include "orvCore/component/service/FormEncoding.h"
 
 namespace {
 bool isUnreserved(unsigned char c) {
