@@ -9,6 +9,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/log.h"
 #include "forms/feature/FeatureActions.h"
+#include "forms/feature/FeatureLookups.h"
 #include "forms/feature/MissionRules.h"
 #include "forms/feature/RewardPopUp.h"
 #include "gameplay/level/GameData.h"
@@ -139,15 +140,6 @@ const Mission* UIFormDMission::hardRow() const {
     return &missionTable->hardMissions[static_cast<size_t>(type)];
 }
 
-const TMission* UIFormDMission::currentTimeLimitRecord() {
-    const MissionSystem* missions = MissionSystem::getInstance();
-    const std::vector<TMission>* list =
-        missions->tListType == 1 ? missions->tMissionList1 : missions->tMissionList2;
-    if (!list || missions->tIndex < 0 || static_cast<size_t>(missions->tIndex) >= list->size())
-        return nullptr;
-    return &(*list)[static_cast<size_t>(missions->tIndex)];
-}
-
 bool UIFormDMission::slotHasRow(int slot) const {
     switch (slot) {
         case SlotEasy:
@@ -237,7 +229,7 @@ void UIFormDMission::initData() {
     missionValues = missions->dMission;
     missionValues.resize(MissionSystem::DMissionSize, 0);
 
-    const TMission* record = currentTimeLimitRecord();
+    const TMission* record = feature::timeLimitRecord();
     hasTimeLimitRecord = record != nullptr;
     timeLimitRecord = record ? *record : TMission();
 
@@ -739,7 +731,7 @@ void UIFormDMission::resetTMission() {
 
 void UIFormDMission::setTimeLimitMissionVisible(bool visible) {
     // No row, no bar: without a time-limit record the group stays hidden.
-    visible = visible && currentTimeLimitRecord() != nullptr;
+    visible = visible && feature::timeLimitRecord() != nullptr;
     cc::UIBase* open = element("or4");
     const bool openShown = open && open->isVisible();
     cc::UIBase* group = timeLimitGroup.get();

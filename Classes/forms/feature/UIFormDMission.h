@@ -134,8 +134,6 @@ private:
     int timeRecordListType() const { return hasTimeLimitRecord ? timeLimitRecord.listType : 0; }
     const Mission* normalRow() const;
     const Mission* hardRow() const;
-    // MissionSystem's time-limit index names a row of its selected list.
-    static const TMission* currentTimeLimitRecord();
     // Whether a slot's mission has its row (the easy mission always has).
     bool slotHasRow(int slot) const;
     static int openLevel();

@@ -88,6 +88,15 @@ protected:
         frames().runUntil([this] { return topPopUp("retry") != nullptr; }, 1200);
         return topPopUp<orv::UIFormRetry>("retry");
     }
+    // A win streak of stage 2 (three levels) in its open window, about to be lost.
+    WinStreakSystem* runningStreak() {
+        remote("show_streak", R"({"show":true,"level":1,"start_time":23,"end_time":24})");
+        WinStreakSystem* streak = WinStreakSystem::getInstance();
+        streak->stage = 2;
+        streak->levels = 3;
+        streak->stageRewards = {6, 7};
+        return streak;
+    }
     // The sum of the values the started HUD fed the achievement, also once it has left the stage.
     int reported(int id) {
         int sum = 0;
@@ -399,14 +408,10 @@ TEST_F(HudOffersTest, AQuitDialogVideoRestartsWithTheFreePropOfItsLayout) {
 // With a running streak the restart warns first; only the warning's exit button restarts, after the
 // streak's drop to zero.
 TEST_F(HudOffersTest, ARunningStreakIsWarnedAboutBeforeTheRestart) {
-    remote("show_streak", R"({"show":true,"level":1,"start_time":23,"end_time":24})");
     Hud* form = start(12);
     ASSERT_NE(form, nullptr);
-    WinStreakSystem* streak = WinStreakSystem::getInstance();
+    WinStreakSystem* streak = runningStreak();
     ASSERT_TRUE(streak->isWSOpen());
-    streak->stage = 2;
-    streak->levels = 3;
-    streak->stageRewards = {6, 7};
     engine::Ptr<GameLayer> old(layer());
     form->showPause();
     ASSERT_TRUE(click(child(topPopUp("pause"), "bt2")));
@@ -431,15 +436,11 @@ TEST_F(HudOffersTest, ARunningStreakIsWarnedAboutBeforeTheRestart) {
 // With a running streak the quit dialog's "Yes" only warns: the achievement, the first try and the
 // abandoned upload wait for the warning's exit button, so backing out charges nothing.
 TEST_F(HudOffersTest, QuittingWithARunningStreakChargesNothingUntilTheWarningIsConfirmed) {
-    remote("show_streak", R"({"show":true,"level":1,"start_time":23,"end_time":24})");
     player().isFirstTry = true;
     Hud* form = start(12);
     ASSERT_NE(form, nullptr);
-    WinStreakSystem* streak = WinStreakSystem::getInstance();
+    WinStreakSystem* streak = runningStreak();
     ASSERT_TRUE(streak->isWSOpen());
-    streak->stage = 2;
-    streak->levels = 3;
-    streak->stageRewards = {6, 7};
     const int exits = DcUtil::levelInfo.exitTimes;
     form->showPause();
     ASSERT_TRUE(click(child(topPopUp("pause"), "bt6")));
