@@ -1,6 +1,6 @@
 // The leaderboard form and its rows against the loopback server: the first visit's nick-name prompt,
 // the global list built from a good reply (pooled, two blank rows), nothing from an empty or a
-// malformed one, the country list pulled on demand, refreshes of built lists, the rows' labels,
+// malformed one, the country list pulled on demand, refreshes of built lists, the rows' labels, flags,
 // medals, own highlight and nick-name updates, the status nodes, and the two scroll buttons.
 #include <gtest/gtest.h>
 
