@@ -44,10 +44,7 @@ int PaymentLogic::productCount() {
 
 void PaymentLogic::onPaymentResult(int status, int product) {
     if (status != 0) return;  // failed or cancelled
-    if (product != kOneTimeGift && (product < 1 || product > productCount())) {
-        engine::log::warn("PaymentLogic: product %d is not in the shop; nothing granted", product);
-        return;
-    }
+    // The player has paid whatever the product: the ads end even when it is unknown here.
     UserManager* user = UserManager::getInstance();
     if (user->isFirstPurchase) {
         char data[48];
@@ -56,6 +53,10 @@ void PaymentLogic::onPaymentResult(int status, int product) {
         user->isFirstPurchase = false;
         writeSetting(SettingsKeys::UserDefault_IsFirstPurchase, false);
         sdk::calls().closeBanner();
+    }
+    if (product != kOneTimeGift && (product < 1 || product > productCount())) {
+        engine::log::warn("PaymentLogic: product %d is not in the shop; nothing granted", product);
+        return;
     }
     if (product == kOneTimeGift) {
         oneTimeGift();

@@ -1,5 +1,6 @@
 #include "forms/feature/FeatureLookups.h"
 
+#include "player/MissionSystem.h"
 #include "player/rundata/RunDataManager.h"
 #include "player/rundata/RunDataReaders.h"
 
@@ -19,6 +20,15 @@ std::vector<cc::AnimationID> itemIcons(const std::vector<int>& itemIds) {
         icons.push_back(row ? row->icon : cc::AnimationID());
     }
     return icons;
+}
+
+const TMission* timeLimitRecord() {
+    const MissionSystem* missions = MissionSystem::getInstance();
+    const std::vector<TMission>* list =
+        missions->tListType == 1 ? missions->tMissionList1 : missions->tMissionList2;
+    if (!list || missions->tIndex < 0 || static_cast<size_t>(missions->tIndex) >= list->size())
+        return nullptr;
+    return &(*list)[static_cast<size_t>(missions->tIndex)];
 }
 
 }  // namespace orv::feature

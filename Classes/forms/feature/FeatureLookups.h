@@ -1,5 +1,5 @@
 // Small lookups the feature forms share: typed elements by editor name, shown/hidden switches that
-// skip missing elements, and the item table's icons.
+// skip missing elements, the item table's icons and the current time-limited mission.
 //
 //   if (auto* label = orv::feature::find<cc::UILabelBase>(cell, "achieve", "tb8")) label->setString(...);
 //   orv::feature::show(form->findChildByName("rank", "or4"), level == 4);
@@ -13,7 +13,8 @@
 
 namespace orv {
 struct ItemData;
-}
+struct TMission;
+}  // namespace orv
 
 namespace orv::feature {
 
@@ -32,5 +33,8 @@ inline void show(engine::Node* element, bool visible) {
 const ItemData* itemRow(int itemId);
 // The icons of the items, in order; an id without a row gives no animation.
 std::vector<cc::AnimationID> itemIcons(const std::vector<int>& itemIds);
+// The time-limited mission's row: MissionSystem's index in the list its selector names, or null when
+// the index lies outside that list.
+const TMission* timeLimitRecord();
 
 }  // namespace orv::feature

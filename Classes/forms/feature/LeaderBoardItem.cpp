@@ -73,10 +73,17 @@ void LeaderBoardItem::initWith(const LeaderBoardUserInfo& entry) {
     changeCountry("or15", entry.countryCode);
 }
 
+std::string LeaderBoardItem::flagFrameName(const std::string& countryCode) {
+    // The code comes from the server: only two ASCII letters name a flag, anything else the world.
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const bool valid = countryCode.size() == 2 && letter(countryCode[0]) && letter(countryCode[1]);
+    return "flag/" + (valid ? countryCode : std::string(kUnknownCountry)) + "@2x.png";
+}
+
 void LeaderBoardItem::changeCountry(const std::string& nodeName, const std::string& countryCode) {
     cc::UIBase* holder = orv::feature::find(row_.get(), kFormName, nodeName);
     if (!holder) return;
-    const std::string frame = "flag/" + countryCode + "@2x.png";
+    const std::string frame = flagFrameName(countryCode);
     if (auto* flag = holder->childByTag<engine::Sprite>(kFlagTag)) {
         // A reused row must not keep the last country's flag when this one has no picture.
         flag->setVisible(flag->initWithFrameName(frame));

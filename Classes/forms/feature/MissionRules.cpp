@@ -38,8 +38,9 @@ std::vector<Goods> reward(int slot, int level, int prop) {
     }
 }
 
-int drawType(int count, int avoid) {
-    if (count <= 1) return 0;
+int drawType(int count, int avoid, int current) {
+    if (count <= 0) return current;
+    if (count == 1) return 0;
     for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
         const int type = std::rand() % count;
         if (type != avoid) return type;

@@ -28,8 +28,9 @@ inline int randomProp(int r) {
 // The reward of a slot at the current level (coins grow every 1000 levels), in grant order.
 std::vector<Goods> reward(int slot, int level, int prop);
 
-// A type of a list of `count` rows drawn with the C library's rand(), different from `avoid` while
-// another row exists; 0 for an empty list. Always ends.
-int drawType(int count, int avoid);
+// The next type of a list of `count` rows drawn with the C library's rand(), different from `avoid`
+// while another row exists (a single row is taken even when it equals `avoid`); an empty list keeps
+// the `current` type. Always ends.
+int drawType(int count, int avoid, int current);
 
 }  // namespace orv::missionrules

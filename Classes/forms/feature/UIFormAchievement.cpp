@@ -31,6 +31,18 @@ const T* at(const std::vector<T>& list, int i) {
 
 }  // namespace
 
+int UIFormAchievement::stageCount(const AchievementData& row) {
+    // A stage needs every one of its fields: the shortest per-stage list decides.
+    const size_t sizes[] = {row.thresholds.size(),  row.stageRewards.size(), row.stageIcons2.size(),
+                            row.stageIcons1.size(), row.stageTexts3.size(),  row.stageTexts4.size(),
+                            row.stageIcons5.size(), row.stageNumbers.size()};
+    return static_cast<int>(*std::min_element(std::begin(sizes), std::end(sizes)));
+}
+
+bool UIFormAchievement::isListed(const AchievementData& row) {
+    return row.kind != kUnlistedKind && stageCount(row) > 0;
+}
+
 UIFormAchievement::UIFormAchievement(cc::CustomControlCreateFuncParameters&& params) {
     initWith(std::move(params));
     initData();
@@ -77,7 +89,7 @@ void UIFormAchievement::initUI() {
         }
         int cells = 0;
         for (; cells < kCellsPerRow && index < rowCount_; ++index) {
-            if ((*rows_)[static_cast<size_t>(index)].kind == kUnlistedKind) continue;
+            if (!isListed((*rows_)[static_cast<size_t>(index)])) continue;
             cc::UIBase* cell = ui->createUIControlByName(kFormName, "or15", true);
             if (!cell) continue;
             initAchieveById(cell, index);
@@ -97,6 +109,9 @@ void UIFormAchievement::initUI() {
 void UIFormAchievement::initAchieveById(cc::UIBase* cell, int index) {
     const AchievementData* data = rows_ ? at(*rows_, index) : nullptr;
     if (!cell || !data) return;
+    const int last = stageCount(*data) - 1;
+    cell->setVisible(last >= 0);  // an achievement without stages shows nothing
+    if (last < 0) return;
     AchievementArchive archive;
     if (auto found = achievements_->archives.find(index); found != achievements_->archives.end())
         archive = found->second;
@@ -108,7 +123,6 @@ void UIFormAchievement::initAchieveById(cc::UIBase* cell, int index) {
         level->setString(text);
         level->setVisible(!unlocked);
     }
-    const int last = static_cast<int>(data->stageIcons2.size()) - 1;
     const int reached = std::min(archive.stage, last);
     const int stage = std::min(achievements_->getInitStage(index), last);
 
@@ -122,7 +136,7 @@ void UIFormAchievement::initAchieveById(cc::UIBase* cell, int index) {
     }
     feature::show(feature::find(cell, kFormName, "or12"), !unlocked);
 
-    const bool done = last >= 0 && stage == last && archive.rewardedStages.contains(last);
+    const bool done = stage == last && archive.rewardedStages.contains(last);
     feature::show(feature::find(cell, kFormName, "or8"), done);
 
     if (auto* bar = feature::find<LocalProgressBar>(cell, kFormName, "tb6")) {

@@ -1,5 +1,6 @@
 // orv::UIFormAchievement: the achievement list "achieve" (page 1 of the paged main menu, or a pop-up).
-// Every achievement of the table but those of kind 2 has a cell (a copy of "or15") in the vertical
+// Every achievement of the table with a stage, but those of kind 2, has a cell (a copy of "or15"; its
+// stages are as many as its shortest per-stage list holds) in the vertical
 // list "tb1", three cells to a row (a flow panel copied from "or3"), each row followed by a spacer
 // ("or14") and the list by a footer ("or16"). A cell shows the stage in work: its icon ("tb4", or the
 // locked "tb2" under the cover "or12" with the unlock level "tb8" while locked), its progress "tb6",
@@ -38,6 +39,11 @@ public:
     // Rebuilds the whole list and jumps back to the saved scroll percent.
     void initUI();
     void initAchieveById(cc::UIBase* cell, int index);
+
+    // The stages of a row: the length of its shortest per-stage list.
+    static int stageCount(const AchievementData& row);
+    // A row has a cell when it is not of kind 2 and has a stage.
+    static bool isListed(const AchievementData& row);
 
     float getSavedScrollPercent() const { return savedScrollPercent_; }
 

@@ -9,6 +9,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/log.h"
 #include "forms/feature/FeatureActions.h"
+#include "forms/feature/FeatureLookups.h"
 #include "forms/feature/MissionRules.h"
 #include "forms/feature/RewardPopUp.h"
 #include "gameplay/level/GameData.h"
@@ -139,6 +140,19 @@ const Mission* UIFormDMission::hardRow() const {
     return &missionTable->hardMissions[static_cast<size_t>(type)];
 }
 
+bool UIFormDMission::slotHasRow(int slot) const {
+    switch (slot) {
+        case SlotEasy:
+            return true;
+        case SlotNormal:
+            return normalRow() != nullptr;
+        case SlotHard:
+            return hardRow() != nullptr;
+        default:
+            return hasTimeLimitRecord;
+    }
+}
+
 int UIFormDMission::getNMissionTarget() const {
     const Mission* row = normalRow();
     return missionrules::normalTarget(row ? row->collectKind : 0, MissionSystem::getInstance()->nFinishTimes);
@@ -215,11 +229,9 @@ void UIFormDMission::initData() {
     missionValues = missions->dMission;
     missionValues.resize(MissionSystem::DMissionSize, 0);
 
-    const std::vector<TMission>* list =
-        missions->tListType == 1 ? missions->tMissionList1 : missions->tMissionList2;
-    hasTimeLimitRecord =
-        list && missions->tIndex >= 0 && static_cast<size_t>(missions->tIndex) < list->size();
-    timeLimitRecord = hasTimeLimitRecord ? (*list)[static_cast<size_t>(missions->tIndex)] : TMission();
+    const TMission* record = feature::timeLimitRecord();
+    hasTimeLimitRecord = record != nullptr;
+    timeLimitRecord = record ? *record : TMission();
 
     auto percent = [](int progress, int target) {
         return target > 0 ? static_cast<float>(progress) / static_cast<float>(target) * 100.0f : 0.0f;
@@ -238,6 +250,12 @@ void UIFormDMission::initUI() {
     setUIMissionBar();
     setUIMissionDes();
     setUIMissionPro();
+    // No row, no bar: a mission type outside its table shows neither bar nor count.
+    for (const Slot slot : {SlotNormal, SlotHard}) {
+        const bool withRow = slotHasRow(slot);
+        if (cc::UIBase* b = element(barLook(slot).bar)) b->setVisible(withRow);
+        if (cc::UIBase* count = element(slot == SlotNormal ? "tb8" : "tb11")) count->setVisible(withRow);
+    }
     if (cc::UIBase* lock = element("or9")) lock->setVisible(false);
     timeLimitGroup = element("or11");
 
@@ -465,7 +483,8 @@ void UIFormDMission::showIncreAni(Callback callback, float delay) {
              bool queuedWithoutBar = false;
              for (int slot = 0; slot < SlotCount; ++slot) {
                  const int progress = panel->missionValues[MissionSystem::EasyProgress + slot];
-                 const bool barMoves = increments[slot] > 0 && (slot != SlotTime || timeBarMoves);
+                 const bool barMoves =
+                     increments[slot] > 0 && panel->slotHasRow(slot) && (slot != SlotTime || timeBarMoves);
                  if (barMoves) {
                      panel->updateMissionBar(slot, increments[slot], static_cast<float>(progress),
                                              targets[slot], callback);
@@ -585,10 +604,14 @@ void UIFormDMission::updatePopUpMask(int bits) {
     }
     if (missionValues.size() < MissionSystem::DMissionSize) return;
     auto setBit = [this](int bit, bool on) { rewardMask = on ? (rewardMask | bit) : (rewardMask & ~bit); };
+    // A mission without its row is never complete.
     setBit(kEasyBit, missionValues[MissionSystem::EasyProgress] >= kEasyTarget);
-    setBit(kNormalBit, missionValues[MissionSystem::NormalProgress] >= getNMissionTarget());
-    setBit(kHardBit, missionValues[MissionSystem::HardProgress] >= getHMissionTarget());
-    setBit(kTimeBit, missionValues[MissionSystem::TimeLimitProgress] >= getTMissionTarget());
+    setBit(kNormalBit,
+           slotHasRow(SlotNormal) && missionValues[MissionSystem::NormalProgress] >= getNMissionTarget());
+    setBit(kHardBit,
+           slotHasRow(SlotHard) && missionValues[MissionSystem::HardProgress] >= getHMissionTarget());
+    setBit(kTimeBit,
+           slotHasRow(SlotTime) && missionValues[MissionSystem::TimeLimitProgress] >= getTMissionTarget());
 }
 
 void UIFormDMission::startUpdatePopUp() {
@@ -672,8 +695,8 @@ void UIFormDMission::resetNMission() {
     normalPercent = 0;
     if (LocalProgressBar* b = bar("or7")) b->setPercent(0, false);
     const int rows = missionTable ? static_cast<int>(missionTable->normalMissions.size()) : 0;
-    missionValues[MissionSystem::NormalKind] =
-        missionrules::drawType(rows, missionValues[MissionSystem::HardKind]);
+    missionValues[MissionSystem::NormalKind] = missionrules::drawType(
+        rows, missionValues[MissionSystem::HardKind], missionValues[MissionSystem::NormalKind]);
     missionValues[MissionSystem::NormalProgress] = 0;
     setUIMissionDes();
     setUIMissionIcon();
@@ -686,8 +709,8 @@ void UIFormDMission::resetHMission() {
     hardPercent = 0;
     if (LocalProgressBar* b = bar("or8")) b->setPercent(0, false);
     const int rows = missionTable ? static_cast<int>(missionTable->hardMissions.size()) : 0;
-    missionValues[MissionSystem::HardKind] =
-        missionrules::drawType(rows, missionValues[MissionSystem::NormalKind]);
+    missionValues[MissionSystem::HardKind] = missionrules::drawType(
+        rows, missionValues[MissionSystem::NormalKind], missionValues[MissionSystem::HardKind]);
     missionValues[MissionSystem::HardProgress] = 0;
     setUIMissionDes();
     setUIMissionIcon();
@@ -707,6 +730,8 @@ void UIFormDMission::resetTMission() {
 // ---- The time-limited mission ----
 
 void UIFormDMission::setTimeLimitMissionVisible(bool visible) {
+    // No row, no bar: without a time-limit record the group stays hidden.
+    visible = visible && feature::timeLimitRecord() != nullptr;
     cc::UIBase* open = element("or4");
     const bool openShown = open && open->isVisible();
     cc::UIBase* group = timeLimitGroup.get();

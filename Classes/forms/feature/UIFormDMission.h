@@ -3,7 +3,8 @@
 // icons (easy "or6"/"tb5": 20 stars; normal "or7"/"tb8" and hard "or8"/"tb11": bubbles of one kind)
 // and, while one runs, the time-limited mission's bar "or12" in the group "or11" with its count-down
 // "tb20". Until the missions open it shows the lock "or9" with an unlock bar "or10" filling toward the
-// unlock level ("task_open_level").
+// unlock level ("task_open_level"). A mission whose type or index names no row of its table has no
+// bar: it shows none, moves none and is never handed out.
 //
 // After a won level the map form calls showIncreAni: the panel pulls down, adds MissionSystem's
 // increments to its copy of the mission values, fills every bar that gained something frame by frame
@@ -133,6 +134,8 @@ private:
     int timeRecordListType() const { return hasTimeLimitRecord ? timeLimitRecord.listType : 0; }
     const Mission* normalRow() const;
     const Mission* hardRow() const;
+    // Whether a slot's mission has its row (the easy mission always has).
+    bool slotHasRow(int slot) const;
     static int openLevel();
     cc::UIBase* element(const std::string& name);
     LocalProgressBar* bar(const std::string& name);

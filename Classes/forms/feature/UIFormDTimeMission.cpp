@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/services/clock.h"
+#include "forms/feature/FeatureLookups.h"
 #include "forms/feature/RewardPopUp.h"
 #include "orvCore/component/ui/UILabelBase.h"
 #include "orvCore/component/ui/WeakNodeRef.h"
@@ -40,10 +41,7 @@ const std::vector<Goods>& claimReward() {
 UIFormDTimeMission::UIFormDTimeMission(cc::CustomControlCreateFuncParameters&& params) {
     initWith(std::move(params));
     MissionSystem* missions = MissionSystem::getInstance();
-    const std::vector<TMission>* list =
-        missions->tListType == 1 ? missions->tMissionList1 : missions->tMissionList2;
-    if (list && missions->tIndex >= 0 && static_cast<size_t>(missions->tIndex) < list->size())
-        record = (*list)[static_cast<size_t>(missions->tIndex)];
+    if (const TMission* row = feature::timeLimitRecord()) record = *row;
     startTime = engine::clock().unixSeconds();
     missions->tStartTime = startTime;
     missions->saveTimeLimitMission();

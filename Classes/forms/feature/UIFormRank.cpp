@@ -109,14 +109,22 @@ void UIFormRank::initWithRank() {
     showIn(this, "or25", level == 3);
     showIn(this, "or26", level == 2);
     showIn(this, "or27", level == 1);
-    if (const RankData* row = tierRow()) {
-        if (auto* badge = feature::find<cc::UIAniBox>(this, kFormName, "or5"))
-            badge->setAnimationID(row->badge2);
-        if (auto* label = feature::find<cc::UILabelBase>(this, kFormName, "tb3")) label->setString(row->note);
-        if (auto* badge = feature::find<cc::UIAniBox>(this, kFormName, "or28"))
-            badge->setAnimationID(row->badge1);
-        if (auto* label = feature::find<cc::UILabelBase>(this, kFormName, "tb8")) label->setString(row->name);
+    // Without a tier row (no reader, or a league level outside it) the tier shows nothing.
+    const RankData* row = tierRow();
+    auto* tierBadge = feature::find<cc::UIAniBox>(this, kFormName, "or5");
+    auto* tierNote = feature::find<cc::UILabelBase>(this, kFormName, "tb3");
+    auto* tierIcon = feature::find<cc::UIAniBox>(this, kFormName, "or28");
+    auto* tierName = feature::find<cc::UILabelBase>(this, kFormName, "tb8");
+    if (row) {
+        if (tierBadge) tierBadge->setAnimationID(row->badge2);
+        if (tierNote) tierNote->setString(row->note);
+        if (tierIcon) tierIcon->setAnimationID(row->badge1);
+        if (tierName) tierName->setString(row->name);
     }
+    feature::show(tierBadge, row != nullptr);
+    feature::show(tierNote, row != nullptr);
+    feature::show(tierIcon, row != nullptr);
+    feature::show(tierName, row != nullptr);
     startUpdateCntDown();
 }
 
@@ -203,8 +211,9 @@ void UIFormRank::initItemByRanking(cc::UIBase* row, int place) {
     showIn(row, "or8", own);
     showIn(row, "or9", !own);
     if (auto* badge = feature::find<cc::UIAniBox>(row, kFormName, "or18")) {
-        if (const RankData* tier = tierRow()) badge->setAnimationID(tier->badge3);
-        badge->setVisible(true);
+        const RankData* tier = tierRow();
+        if (tier) badge->setAnimationID(tier->badge3);
+        badge->setVisible(tier != nullptr);
     }
     showIn(row, "or13", place == 0);
     showIn(row, "or22", place == 1);

@@ -1,7 +1,8 @@
 // orv::UIFormRank: the league table "rank". It shows the race's tier ("or4", "or25".."or27" by the
 // league level, badges "or5" and "or28", texts "tb3" and "tb8" from the tier table row of the league
 // level), the count-down "tb4", and the group's table in the pooled list "tb1" (9 row controls copied
-// from "or7": place, name, points, medals, promotion and demotion marks). A copy of the player's own
+// from "or7": place, name, points, race icon "or18", medals, promotion and demotion marks). Without a
+// tier row the tier's badges, texts and every row's race icon are hidden. A copy of the player's own
 // row ("UserSelf") is pinned to the list's top or bottom edge while the own row is out of view. The
 // play button "bt2" closes a popped-up table and opens the next level's pre-level form. The form
 // reads RankSystem and never changes it; it fills itself again on "RefreshUIRank".

@@ -120,6 +120,8 @@ void UIFormWinStreak::turnMarker(int index, bool reached, const std::string& eff
 }
 
 void UIFormWinStreak::showUpAni(std::function<void()> done) {
+    // Past the last stage there is nothing to rise to: no bar, no marker, no sound, no callback.
+    if (stage >= stageCount) return;
     const int s = stage;
     stage = s + 1;
     const float target = static_cast<float>(percentOf(s + 1, stageCount));

@@ -37,7 +37,8 @@ public:
     void initData();
     // The bar at stage x 100 / stage count and one marker per stage.
     void initUI();
-    // Rises one stage; `done` (may be empty) runs on the frame the bar reaches the new stage.
+    // Rises one stage; `done` (may be empty) runs on the frame the bar reaches the new stage. At the
+    // last stage already it does nothing (`done` does not run).
     void showUpAni(std::function<void()> done);
     // Falls to zero, turning each reached marker back on the way; `done` runs 0.5 s after the frame
     // that finds no stage left. The form's stage is not changed.

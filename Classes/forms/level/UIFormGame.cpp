@@ -348,8 +348,10 @@ void UIFormGame::markTimeLimitMission() {
     MissionSystem* missions = MissionSystem::getInstance();
     const int duration = missions->tMissionParams.size() > 1 ? missions->tMissionParams[1] : 0;
     const long long now = static_cast<long long>(engine::clock().now().seconds);
-    if (levelflow::timeLimitWindowOpen(now, missions->tStartTime, duration))
-        missions->tRunningAtLevelStart = true;
+    // The level counts for the time-limited mission while its window is open or its bar shows on the
+    // mission panel.
+    missions->tRunningAtLevelStart =
+        levelflow::timeLimitWindowOpen(now, missions->tStartTime, duration) || missions->tVisible;
 }
 
 // ---- Called by the play layer ----

@@ -137,11 +137,15 @@ void UIFormGame::showExitDialog() {
     dialog->setYesButtonEndCallback([self, close](cc::UIBase*) {
         UIFormGame* form = self.get();
         if (!form) return;
-        form->checkChievement(10, -1, false);
-        form->checkFirstTry();
-        finishLevelInfo(kResultAbandoned);
+        // Nothing is charged before the streak warning is confirmed: backing out of it leaves the
+        // player in the level as they were.
         form->checkWinStreakInterrupt(
-            [] {
+            [self] {
+                if (UIFormGame* live = self.get()) {
+                    live->checkChievement(10, -1, false);
+                    live->checkFirstTry();
+                }
+                finishLevelInfo(kResultAbandoned);
                 GameData::getInstance()->leftLevelFromPause = true;
                 toMainMenu();
             },

@@ -22,6 +22,16 @@ int rowCount() {
 
 UIFormGameGuide::UIFormGameGuide(cc::CustomControlCreateFuncParameters&& params) {
     initWith(std::move(params));
+    if (rowCount() <= 0) {
+        // Without guide rows there is no page: nothing shows and the arrows are off.
+        for (const char* name : {"tb1", "tb3", "tb4", "bt2", "bt3"}) {
+            if (cc::UIBase* element = levelsteps::child(this, name)) {
+                element->setVisible(false);
+                element->setTouchEnable(false);
+            }
+        }
+        return;
+    }
     initWithData(pageRow(), true, true);
     if (cc::UIBase* previous = levelsteps::child(this, "bt2"))
         previous->setTouchEndCallback([this](cc::UIBase*) { turnPage(-1); });

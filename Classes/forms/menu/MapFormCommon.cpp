@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/config/RemoteConfig.h"
 #include "engine/services/clock.h"
@@ -110,9 +113,42 @@ UIFormNewMainMenu* pagedMenu() {
     return dynamic_cast<UIFormNewMainMenu*>(cc::UIManager::getInstance()->getRunningForm(0));
 }
 
+namespace {
+
+// The dot-separated parts of a version, each as its significant digits: "" stands for 0, also for
+// a part that is not all digits. Parts compare by length, then digit by digit, so none overflows.
+std::vector<std::string> versionParts(const std::string& version) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    while (true) {
+        const size_t end = std::min(version.find('.', begin), version.size());
+        std::string part = version.substr(begin, end - begin);
+        if (!std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) part.clear();
+        const size_t significant = part.find_first_not_of('0');
+        part.erase(0, significant == std::string::npos ? part.size() : significant);
+        parts.push_back(std::move(part));
+        if (end == version.size()) return parts;
+        begin = end + 1;
+    }
+}
+
+bool partLess(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+}  // namespace
+
 bool versionLess(const std::string& a, const std::string& b) {
-    // std::string compares its bytes as unsigned char, then by length.
-    return a.compare(b) < 0;
+    std::vector<std::string> x = versionParts(a);
+    std::vector<std::string> y = versionParts(b);
+    const size_t n = std::max(x.size(), y.size());
+    x.resize(n);  // a missing part counts 0
+    y.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        if (partLess(x[k], y[k])) return true;
+        if (partLess(y[k], x[k])) return false;
+    }
+    return false;
 }
 
 bool ratingDue(int top, int startLevel, int intervalLevel) {

@@ -59,7 +59,8 @@ inline constexpr double kLeagueTableSeconds = 1.5;
 inline constexpr double kLeagueTipsSeconds = 4.0;
 inline constexpr double kStreakCloseDelay = 0.5;
 
-// Versions compare as byte strings: the common prefix byte by byte, then the shorter is smaller.
+// Versions compare as dot-separated numbers, part by part: a missing part, or one that is not a
+// number, counts as 0 ("1.10" is after "1.9", "1.2" equals "1.2.0").
 bool versionLess(const std::string& a, const std::string& b);
 // The rating prompt is due at top level `top` for a start level and an interval level (an interval
 // of 0 matches the start level only).

@@ -402,19 +402,17 @@ void showLeagueTips(Form* form, int place, int league) {
          })}));
 }
 
-// Step 5: the server's answer for the next race.
+// Step 5: the server's answer for the next race. `table` is the finished table of step 2.
 template <class Form>
-void onNextLeague(cc::WeakNodeRef<Form> self, bool started, int place, int league,
-                  const std::vector<std::pair<int, int>>& rewards) {
+void onNextLeague(cc::WeakNodeRef<Form> self, cc::WeakNodeRef<cc::UIBase> table, bool started, int place,
+                  int league, const std::vector<std::pair<int, int>>& rewards) {
     const std::vector<Goods> goods = feature::toGoods(rewards);
     // The server has moved on to the next race: the finished race's rewards are the player's now.
     if (started) UserManager::getInstance()->addItems(goods);
     Form* form = self.get();
     if (!form) return;
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    if (ui->isPopUpFormExit()) {
-        if (cc::UIBase* top = ui->getTopPopUpForm()) top->runOutAction();
-    }
+    // Only the finished table goes, whatever else may have opened on top of it meanwhile.
+    if (cc::UIBase* finished = table.get()) finished->runOutAction();
     if (!started) {
         endLeagueFlow(form);
         return;
@@ -435,20 +433,21 @@ void rankLeagueUpdate(Form* form) {
     form->_isBusy = true;
     form->setTouchEnable(false);
     stepMenuLock<Form>(false);
-    if (cc::UIBase* table = cc::UIManager::getInstance()->popUpFormByName("rank", false))
-        table->setTouchEnable(false);
+    cc::UIBase* finished = cc::UIManager::getInstance()->popUpFormByName("rank", false);
+    if (finished) finished->setTouchEnable(false);
     cc::WeakNodeRef<Form> self(form);
-    form->run(
-        engine::act::sequence({engine::act::delay(mapform::kLeagueTableSeconds), engine::act::call([self] {
-                                   if (!self.get()) return;
-                                   RankSystem* league = RankSystem::getInstance();
-                                   const int place = league->getSelfRank();
-                                   const int level = league->level;
-                                   const std::vector<std::pair<int, int>> rewards = league->getAward();
-                                   league->nextRoundRobin([self, place, level, rewards](bool started) {
-                                       onNextLeague(self, started, place, level, rewards);
-                                   });
-                               })}));
+    cc::WeakNodeRef<cc::UIBase> table(finished);
+    form->run(engine::act::sequence(
+        {engine::act::delay(mapform::kLeagueTableSeconds), engine::act::call([self, table] {
+             if (!self.get()) return;
+             RankSystem* league = RankSystem::getInstance();
+             const int place = league->getSelfRank();
+             const int level = league->level;
+             const std::vector<std::pair<int, int>> rewards = league->getAward();
+             league->nextRoundRobin([self, table, place, level, rewards](bool started) {
+                 onNextLeague(self, table, started, place, level, rewards);
+             });
+         })}));
 }
 
 // ---- The win-streak corner ----

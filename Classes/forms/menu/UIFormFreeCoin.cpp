@@ -49,16 +49,21 @@ UIFormFreeCoin::UIFormFreeCoin(cc::CustomControlCreateFuncParameters&& params) {
     if (cc::UIBase* watch = findChildByName(kFormName, "bt4"))
         watch->setTouchEndCallback([this](cc::UIBase* button) { onWatchVideo(button); });
 
-    cc::UIManager::getInstance()->registerUIRefreshFunctionWithName("DoubleCoinVideoReward", this, [] {
-        cc::UIManager* ui = cc::UIManager::getInstance();
-        cc::UIBase* top = ui->isPopUpFormExit() ? ui->getTopPopUpForm() : nullptr;
-        if (top && top->getFormName() == kFormName) top->runOutAction();
-        getReward(2);
-    });
+    cc::UIManager::getInstance()->registerUIRefreshFunctionWithName("DoubleCoinVideoReward", this,
+                                                                    [this] { grantAndClose(2); });
 }
 
 void UIFormFreeCoin::collectAndClose() {
-    getReward(1);
+    grantAndClose(1);
+}
+
+void UIFormFreeCoin::grantAndClose(int multiplier) {
+    // One grant per form: a video watched after a collect button, or a button pressed after the
+    // video paid, grants nothing more.
+    if (_granted) return;
+    _granted = true;
+    getReward(multiplier);
+    setTouchEnable(false);
     runOutAction();
 }
 

@@ -2,7 +2,8 @@
 // wins: 5 coins, or 10 for a watched rewarded video when one is on offer (network, a ready video,
 // the remote record "show_doublecoin_video" on at the player's level, and today's offers below its
 // "times"; an offer counts the moment it is made). The coins go through "item_get" and are added
-// when the player confirms there. Every way out of the form grants.
+// when the player confirms there. Every way out of the form grants, once: the first collect button or
+// watched video grants and closes this form, also while another pop-up lies on top of it.
 //
 // Without the video: "or3" and "bt3" show. With it: "or8", "bt4" (watch) and "bt5" (no thanks) show;
 // "bt4" starts the video and leaves the form open with "or7" shown. "bt1" always collects 5.
@@ -31,8 +32,10 @@ public:
 private:
     void onWatchVideo(cc::UIBase* button);
     void collectAndClose();
+    void grantAndClose(int multiplier);
 
     bool _videoOffered = false;
+    bool _granted = false;
 };
 
 }  // namespace orv

@@ -187,10 +187,10 @@ LevelLoad::RecordCheck LevelLoad::bytesToIndex(BytesUtils::Bytes data, int level
 
     if (BytesUtils::failed(data, pos)) return RecordCheck::Truncated;
     position = pos;
-    if (!fits) return RecordCheck::Oversized;
+    // An oversized grid only keeps the record from being parsed; its header bytes are sound.
     difficulty_[level] = difficulty;
     difficultyStars_[level] = difficultyStars;
-    return RecordCheck::Whole;
+    return fits ? RecordCheck::Whole : RecordCheck::Oversized;
 }
 
 std::unique_ptr<LevelMeta> LevelLoad::bytesToLevelMeta(BytesUtils::Bytes data, uint64_t offset) const {

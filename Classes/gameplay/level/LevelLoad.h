@@ -7,7 +7,8 @@
 //
 // Bad input: a table or record that runs past the end stops the load there, keeping the whole
 // entries and records before it. A record whose grid is larger than 100 rows or 11 columns stays
-// in the index (later levels keep their numbers) but reads as absent.
+// in the index (later levels keep their numbers) with its difficulty bytes, but its record reads
+// as absent.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ public:
     // Converts a word of the old packing (5-bit type) to the current one.
     static uint64_t fromOldPacking(uint64_t word) { return ((word >> 5) << 8) | (word & 0x1F); }
 
-    // Walks the record at position; when whole, stores its difficulty bytes under the 0-based level.
+    // Walks the record at position; unless truncated, stores its difficulty bytes under the 0-based
+    // level.
     RecordCheck bytesToIndex(BytesUtils::Bytes data, int level, uint64_t& position);
     // Parses the record at offset; null when it is truncated or oversized.
     std::unique_ptr<LevelMeta> bytesToLevelMeta(BytesUtils::Bytes data, uint64_t offset) const;

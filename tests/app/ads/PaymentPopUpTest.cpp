@@ -2,6 +2,7 @@
 // "item_get" pop-up, whose confirm button only closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../../support/GameTables.h"
@@ -102,6 +103,24 @@ TEST_F(PaymentPopUpTest, AFailedOrUnknownProductShowsNothing) {
     PaymentLogic::onPaymentResult(1, 3);
     PaymentLogic::onPaymentResult(0, 9);
     EXPECT_EQ(popUps(), 0u);
+}
+
+TEST_F(PaymentPopUpTest, AnUnknownProductStillEndsTheAdsOfAPlayerWhoPaid) {
+    UserManager* user = UserManager::getInstance();
+    const int coins = user->getGolds();
+    PaymentLogic::onPaymentResult(0, 9);
+
+    EXPECT_FALSE(user->isFirstPurchase);
+    EXPECT_EQ(sdk->eventCount("firstpurchase_passlevels"), 1);
+    EXPECT_EQ(std::count(sdk->adCalls.begin(), sdk->adCalls.end(), "closeBanner()"), 1);
+    EXPECT_TRUE(logs().contains("product 9 is not in the shop"));
+    EXPECT_EQ(user->getGolds(), coins);
+    EXPECT_EQ(popUps(), 0u);
+
+    // Stored: a relaunch keeps the ads off.
+    UserManager::destroyInstance();
+    UserManager::getInstance()->load();
+    EXPECT_FALSE(UserManager::getInstance()->isFirstPurchase);
 }
 
 }  // namespace

@@ -150,6 +150,32 @@ TEST_F(AchievementListTest, EachCellShowsTheStageInWork) {
     EXPECT_FALSE(child(all[0], "bt2")->isSwallowTouches());
 }
 
+// A stage needs all of its fields: the shortest per-stage list sets the number of stages, and an
+// achievement without a whole stage is not listed.
+TEST_F(AchievementListTest, TheShortestPerStageListSetsTheStages) {
+    prepare({{0, 1}, {0, 1}, {0, 1}});
+    AchievementSystem& a = *AchievementSystem::getInstance();
+    std::vector<orv::AchievementData> rows = *a.rows;
+    rows[0].thresholds.pop_back();  // two whole stages of three
+    rows[1].stageTexts3.clear();    // none
+    a.rows = &rows;
+    a.archives[0] = {30, 2, {0, 1}, {1, 2}, 0};  // both whole stages reached and claimed
+    auto* form = open();
+    std::vector<cc::UIBase*> all = cells(form);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(look(all[0]), "tb4 or8 bt2");  // the last whole stage, all claimed
+    EXPECT_EQ(icon(all[0], "tb4"), cc::AnimationID(40, 1));
+    EXPECT_EQ(look(all[1]), "tb4 tb6 bt2");
+    EXPECT_EQ(items(form), (std::vector<std::string>{"or3:2", "or14", "or16"}));
+
+    // Filling a cell for an achievement without stages shows nothing.
+    cc::UIBase* cell = ui()->createUIControlByName("achieve", "or15", true);
+    stage()->add(cell);
+    form->initAchieveById(cell, 1);
+    EXPECT_FALSE(cell->isVisible());
+    a.rows = nullptr;
+}
+
 TEST_F(AchievementListTest, LockedCellsShowTheirUnlockLevel) {
     prepare({{0, 8}, {0, 9}});
     player().setTopLevelId(8);

@@ -1,6 +1,6 @@
 // The leaderboard form and its rows against the loopback server: the first visit's nick-name prompt,
 // the global list built from a good reply (pooled, two blank rows), nothing from an empty or a
-// malformed one, the country list pulled on demand, refreshes of built lists, the rows' labels,
+// malformed one, the country list pulled on demand, refreshes of built lists, the rows' labels, flags,
 // medals, own highlight and nick-name updates, the status nodes, and the two scroll buttons.
 #include <gtest/gtest.h>
 
@@ -10,8 +10,12 @@
 #include "MetaFormsFixture.h"
 #include "app/net/Http.h"
 #include "app/sdk/SDKConfig.h"
+#include "engine/media/sheet_frame.h"
+#include "engine/media/texture_store.h"
+#include "engine/nodes/sprite.h"
 #include "forms/feature/LeaderBoardItem.h"
 #include "forms/feature/UIFormLeaderBoard.h"
+#include "media_writer.h"
 #include "orvCore/component/ui/UIListView.h"
 #include "orvCore/component/ui/game/LocalCheckBox.h"
 #include "testing/loopback_server.h"
@@ -214,6 +218,45 @@ TEST_F(LeaderBoardFormTest, RowsShowPlacesMedalsFlagsAndTheOwnHighlight) {
     frames().step();
     EXPECT_EQ(rowText(own, "tb8"), "Bea");
     EXPECT_EQ(rowText(second, "tb2"), "nick2");
+}
+
+// The country code comes from the server: only two ASCII letters name a flag's frame, anything
+// else shows the world flag "WW"; a code without a frame shows no flag, also on a reused row.
+TEST_F(LeaderBoardFormTest, FlagsTakeTwoLetterCodesOnlyAndOtherwiseTheWorld) {
+    roots().writeResource("flags.png", media_writer::solidPng(64, 16, 0xFFFFFFFF));
+    engine::Texture* sheet = engine::TextureStore::current().load("flags.png");
+    ASSERT_NE(sheet, nullptr);
+    engine::SheetFrameStore& store = engine::SheetFrameStore::current();
+    store.add(engine::SheetFrame::create(sheet, engine::Rect(0, 0, 16, 16)), "flag/DE@2x.png");
+    store.add(engine::SheetFrame::create(sheet, engine::Rect(16, 0, 16, 16)), "flag/WW@2x.png");
+    store.add(engine::SheetFrame::create(sheet, engine::Rect(32, 0, 16, 16)), "flag/%s@2x.png");
+    engine::Ptr<LeaderBoardItem> item(LeaderBoardItem::create());
+    ASSERT_NE(item->getRow(), nullptr);
+    stage()->add(item.get());
+    cc::UIBase* holder = item->getRow()->findChildByName("top_player", "or15");
+    ASSERT_NE(holder, nullptr);
+
+    struct Case {
+        std::string code;
+        const char* frame;  // null: no flag shows
+    };
+    const Case cases[] = {
+        {"DE", "flag/DE@2x.png"}, {"", "flag/WW@2x.png"},      {"DEU", "flag/WW@2x.png"},
+        {"%s", "flag/WW@2x.png"}, {"D1", "flag/WW@2x.png"},    {"../DE", "flag/WW@2x.png"},
+        {"FR", nullptr},          {"D\xc3", "flag/WW@2x.png"}, {std::string("D\0", 2), "flag/WW@2x.png"},
+    };
+    for (const Case& c : cases) {
+        item->changeCountry("or15", c.code);
+        auto* flag = holder->childByTag<engine::Sprite>(LeaderBoardItem::kFlagTag);
+        if (!c.frame) {
+            EXPECT_TRUE(!flag || !flag->isVisible()) << c.code;
+            continue;
+        }
+        ASSERT_NE(flag, nullptr) << c.code;
+        EXPECT_TRUE(flag->isVisible()) << c.code;
+        EXPECT_TRUE(flag->isFrameDisplayed(store.get(c.frame))) << c.code;
+    }
+    EXPECT_EQ(LeaderBoardItem::flagFrameName("fr"), "flag/fr@2x.png");
 }
 
 TEST_F(LeaderBoardFormTest, TwoHundredEntriesGiveTwoHundredAndTwoRowsTheLastTwoBlank) {

@@ -144,7 +144,7 @@ TEST_F(LeagueFormsTest, BelowTheOpenLevelOrWithoutAGroupTheTableKeepsItsLayout) 
     EXPECT_TRUE(child(empty, "bt2")->getTouchEndCallback());
 }
 
-TEST_F(LeagueFormsTest, TheTierComesFromTheRowOfTheLeagueLevel) {
+TEST_F(LeagueFormsTest, TheTierComesFromTheRowOfTheLeagueLevelOrIsHidden) {
     for (int level = 1; level <= 4; ++level) {
         group(10, 2, level);
         auto* form = open();
@@ -161,14 +161,24 @@ TEST_F(LeagueFormsTest, TheTierComesFromTheRowOfTheLeagueLevel) {
                   cc::AnimationID(60 + level, 2));
         auto* icon = dynamic_cast<cc::UIAniBox*>(row(form, 0)->findChildByName("rank", "or18"));
         EXPECT_EQ(icon->getAnimationID(), cc::AnimationID(60 + level, 3));
+        EXPECT_TRUE(icon->isVisible());
+        for (const char* tier : {"or5", "tb3", "or28", "tb8"})
+            EXPECT_TRUE(shown(form, tier)) << tier;
     }
-    // A league level outside the tier table shows no tier row.
+    // A league level outside the tier table, or no tier table at all, shows no tier: its texts,
+    // badges and every row's race icon are hidden.
+    auto expectNoTier = [&](orv::UIFormRank* form) {
+        for (const char* tier : {"or5", "tb3", "or28", "tb8"})
+            EXPECT_FALSE(shown(form, tier)) << tier;
+        EXPECT_EQ(text(form, "rank", "tb8"), "name");
+        EXPECT_FALSE(visibleIn(row(form, 0), "rank", "or18"));
+        EXPECT_FALSE(shown(form, "or4"));
+    };
     group(10, 2, 5);
-    auto* beyond = open();
-    EXPECT_EQ(text(beyond, "rank", "tb8"), "name");
-    EXPECT_EQ(dynamic_cast<cc::UIAniBox*>(row(beyond, 0)->findChildByName("rank", "or18"))->getAnimationID(),
-              cc::AnimationID());
-    EXPECT_FALSE(shown(beyond, "or4"));
+    expectNoTier(open());
+    tables({{1, featuretest::kItems}});
+    group(10, 2, 2);
+    expectNoTier(open());
 }
 
 TEST_F(LeagueFormsTest, RowsShowPlacesMedalsAndMovesByLeague) {

@@ -51,13 +51,13 @@ TEST(MissionRules, RewardsGrowEveryThousandLevels) {
 TEST(MissionRules, ANewTypeAvoidsTheOtherSlotsTypeAndAlwaysEnds) {
     std::srand(3);
     for (int i = 0; i < 200; ++i) {
-        const int type = rules::drawType(5, 2);
+        const int type = rules::drawType(5, 2, 4);
         EXPECT_NE(type, 2);
         EXPECT_GE(type, 0);
         EXPECT_LT(type, 5);
     }
-    EXPECT_EQ(rules::drawType(1, 0), 0);  // one row: it cannot differ, and the draw still ends
-    EXPECT_EQ(rules::drawType(0, 0), 0);
+    EXPECT_EQ(rules::drawType(1, 0, 3), 0);  // one row: taken although equal, and the draw ends
+    EXPECT_EQ(rules::drawType(0, 0, 3), 3);  // no row: the type stays
 }
 
 class MissionPanelTest : public MissionFixture {};
@@ -86,6 +86,23 @@ TEST_F(MissionPanelTest, AnOpenPanelShowsTheMissionsCountsAndBars) {
     for (const char* name : {"or9", "bt2", "or11"})
         EXPECT_FALSE(shown(panel, name)) << name;
     EXPECT_FALSE(missions().tVisible);
+}
+
+// A stored mission type outside its table names no mission: no bar, no count, nothing handed out.
+TEST_F(MissionPanelTest, AMissionTypeOutsideItsTableHasNoBar) {
+    openMissions({9, 1, 0, 5000, 0, 0});  // normal type 9 of 5 rows, far past any target
+    pendingIncrements({0, 5, 0, 0});
+    auto* panel = build();
+    EXPECT_FALSE(shown(panel, "or7"));
+    EXPECT_FALSE(shown(panel, "tb8"));
+    EXPECT_TRUE(shown(panel, "or8"));
+    EXPECT_TRUE(shown(panel, "tb11"));
+    panel->showIncreAni(counter(), 0);
+    frames().advance(3.0);
+    EXPECT_EQ(panel->getRewardMask(), 0);
+    EXPECT_EQ(itemGet(), nullptr);
+    EXPECT_EQ(text(panel, "tb14"), "");  // its bar never started
+    EXPECT_EQ(called, 1);
 }
 
 TEST_F(MissionPanelTest, TheButtonsPullDownAndPushUpByTheTimeBar) {

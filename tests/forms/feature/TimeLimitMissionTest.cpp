@@ -92,6 +92,26 @@ TEST_F(TimeLimitMissionTest, ThePanelShowsTheBarWhileTheWindowIsOpenOrForALastIn
     }
 }
 
+// An index outside the selected list names no time-limited mission: no bar, whoever asks for it.
+TEST_F(TimeLimitMissionTest, AnIndexOutsideItsListShowsNoBar) {
+    openMissions({0, 1, 0, 0, 0, 1});
+    missions().tListType = 1;
+    missions().tIndex = 5;
+    missions().tStartTime = now();
+    missions().tInactive = false;
+    pendingIncrements({0, 0, 0, 1});
+    auto* panel = build();
+    EXPECT_FALSE(shown(panel, "or11"));
+    panel->setTimeLimitMissionVisible(true);  // the map queue's announcement
+    EXPECT_FALSE(shown(panel, "or11"));
+    EXPECT_FALSE(missions().tVisible);
+    panel->showIncreAni(counter(), 0);
+    frames().advance(3.0);
+    EXPECT_EQ(panel->getRewardMask(), 0);
+    EXPECT_EQ(itemGet(), nullptr);
+    EXPECT_EQ(called, 1);
+}
+
 TEST_F(TimeLimitMissionTest, TheCountDownRunsEveryFrameUnderOneSchedule) {
     openMissions({0, 1, 0, 0, 0, 0});
     windowOpen();

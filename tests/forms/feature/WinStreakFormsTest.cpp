@@ -188,6 +188,27 @@ TEST_F(WinStreakFormsTest, ARiseOfThirdsEndsOnTheFrameItReachesTheTarget) {
     EXPECT_EQ(effects().requested, (std::vector<std::string>{"streak_up_2"}));
 }
 
+TEST_F(WinStreakFormsTest, ARiseAtTheLastStageDoesNothing) {
+    for (const int stage : {3, 4}) {  // the last stage, and a stored stage beyond the table
+        SCOPED_TRACE(stage);
+        prepare(3, stage);
+        effects().add("streak_up_4", 10.0);
+        auto* form = open();
+        const float before = bar(form)->getPercent();
+        int done = 0;
+        form->showUpAni([&] { ++done; });
+        frames().advance(2.0);
+        EXPECT_EQ(form->getStage(), stage);
+        EXPECT_EQ(done, 0);
+        EXPECT_FLOAT_EQ(bar(form)->getPercent(), before);
+        EXPECT_EQ(engine::Audio::log().playsOf(kRiseUp), 0u);
+        EXPECT_EQ(engine::Audio::log().playsOf(kSuccess), 0u);
+        EXPECT_TRUE(effects().requested.empty());
+        ui()->removeAllPopUpForm();
+        frames().step();
+    }
+}
+
 TEST_F(WinStreakFormsTest, TheFallTurnsEachReachedMarkerBackHighestFirst) {
     prepare(5, 3);
     for (const char* name : {"streak_down_3", "streak_down_2", "streak_down_1"})

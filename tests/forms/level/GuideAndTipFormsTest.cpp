@@ -122,13 +122,17 @@ TEST_F(GuideAndTipFormsTest, APageChangeDuringASlideEndsThatSlideFirst) {
     EXPECT_EQ(guide->getIncomingIcon()->opacity(), 0);
 }
 
-TEST_F(GuideAndTipFormsTest, AGuideWithoutRowsShowsNothingAndIgnoresTheArrows) {
+TEST_F(GuideAndTipFormsTest, AGuideWithoutRowsShowsNothingAndTurnsItsArrowsOff) {
     prepare();
     auto* guide = open<orv::UIFormGameGuide>("guide");
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getIncomingIcon(), nullptr);
-    EXPECT_TRUE(click(child(guide, "bt3")));
-    EXPECT_TRUE(click(child(guide, "bt2")));
+    for (const char* name : {"tb1", "tb3", "tb4", "bt2", "bt3"})
+        EXPECT_FALSE(child(guide, name)->isVisible()) << name;
+    for (const char* arrow : {"bt2", "bt3"}) {
+        EXPECT_FALSE(child(guide, arrow)->isTouchEnable()) << arrow;
+        EXPECT_FALSE(click(child(guide, arrow))) << arrow;
+    }
     EXPECT_EQ(guide->getPageIndex(), 0);
 }
 

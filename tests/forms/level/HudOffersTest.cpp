@@ -88,6 +88,15 @@ protected:
         frames().runUntil([this] { return topPopUp("retry") != nullptr; }, 1200);
         return topPopUp<orv::UIFormRetry>("retry");
     }
+    // A win streak of stage 2 (three levels) in its open window, about to be lost.
+    WinStreakSystem* runningStreak() {
+        remote("show_streak", R"({"show":true,"level":1,"start_time":23,"end_time":24})");
+        WinStreakSystem* streak = WinStreakSystem::getInstance();
+        streak->stage = 2;
+        streak->levels = 3;
+        streak->stageRewards = {6, 7};
+        return streak;
+    }
     // The sum of the values the started HUD fed the achievement, also once it has left the stage.
     int reported(int id) {
         int sum = 0;
@@ -399,14 +408,10 @@ TEST_F(HudOffersTest, AQuitDialogVideoRestartsWithTheFreePropOfItsLayout) {
 // With a running streak the restart warns first; only the warning's exit button restarts, after the
 // streak's drop to zero.
 TEST_F(HudOffersTest, ARunningStreakIsWarnedAboutBeforeTheRestart) {
-    remote("show_streak", R"({"show":true,"level":1,"start_time":23,"end_time":24})");
     Hud* form = start(12);
     ASSERT_NE(form, nullptr);
-    WinStreakSystem* streak = WinStreakSystem::getInstance();
+    WinStreakSystem* streak = runningStreak();
     ASSERT_TRUE(streak->isWSOpen());
-    streak->stage = 2;
-    streak->levels = 3;
-    streak->stageRewards = {6, 7};
     engine::Ptr<GameLayer> old(layer());
     form->showPause();
     ASSERT_TRUE(click(child(topPopUp("pause"), "bt2")));
@@ -426,6 +431,47 @@ TEST_F(HudOffersTest, ARunningStreakIsWarnedAboutBeforeTheRestart) {
     frames().advance(3.0);
     EXPECT_NE(layer(), old.get());
     EXPECT_EQ(old->parent(), nullptr);
+}
+
+// With a running streak the quit dialog's "Yes" only warns: the achievement, the first try and the
+// abandoned upload wait for the warning's exit button, so backing out charges nothing.
+TEST_F(HudOffersTest, QuittingWithARunningStreakChargesNothingUntilTheWarningIsConfirmed) {
+    player().isFirstTry = true;
+    Hud* form = start(12);
+    ASSERT_NE(form, nullptr);
+    WinStreakSystem* streak = runningStreak();
+    ASSERT_TRUE(streak->isWSOpen());
+    const int exits = DcUtil::levelInfo.exitTimes;
+    form->showPause();
+    ASSERT_TRUE(click(child(topPopUp("pause"), "bt6")));
+    auto* dialog = topPopUp<orv::UIFormExit>("exit");
+    ASSERT_NE(dialog, nullptr);
+
+    for (int tap = 0; tap < 2; ++tap) {  // "Yes", then back out of the warning
+        ASSERT_TRUE(click(child(dialog, "bt2"))) << tap;
+        cc::UIBase* tips = topPopUp("streaktips");
+        ASSERT_NE(tips, nullptr) << tap;
+        ASSERT_TRUE(click(child(tips, "bt3"))) << tap;
+        frames().steps(3);
+        EXPECT_EQ(topPopUp("exit"), dialog) << tap;
+        EXPECT_EQ(reported(10), 0) << tap;
+        EXPECT_TRUE(player().isFirstTry) << tap;
+        EXPECT_EQ(DcUtil::levelInfo.exitTimes, exits) << tap;
+        EXPECT_FALSE(game().leftLevelFromPause) << tap;
+        EXPECT_TRUE(sceneRequests.empty()) << tap;
+    }
+
+    ASSERT_TRUE(click(child(dialog, "bt2")));
+    ASSERT_TRUE(click(child(topPopUp("streaktips"), "bt2")));
+    EXPECT_EQ(streak->levels, 0);
+    EXPECT_EQ(DcUtil::levelInfo.exitTimes, exits);  // not before the drop has run
+    frames().advance(3.0);
+    EXPECT_EQ(reported(10), -1);
+    EXPECT_FALSE(player().isFirstTry);
+    EXPECT_EQ(DcUtil::levelInfo.result, 2);
+    EXPECT_EQ(DcUtil::levelInfo.exitTimes, exits + 1);
+    EXPECT_TRUE(game().leftLevelFromPause);
+    EXPECT_EQ(sceneRequests, std::vector<int>({3}));
 }
 
 }  // namespace

@@ -236,6 +236,34 @@ TEST_F(LevelFlowTest, AMissionIndexOutsideItsTableCountsNothing) {
     EXPECT_FALSE(shown(win, "tb2"));
 }
 
+// A level counts for the time-limited mission while its window is open when the HUD is built, or
+// while its bar shows on the mission panel; a mark of an earlier level does not carry over.
+TEST_F(LevelFlowTest, ALevelCountsForTheTimeLimitedMissionWhileItsWindowIsOpenOrItsBarShows) {
+    struct Case {
+        bool windowOpen;
+        bool barShown;
+        bool markedBefore;
+        bool counted;
+    };
+    const Case cases[] = {
+        {true, false, false, true},
+        {false, true, false, true},
+        {false, false, true, false},
+        {false, false, false, false},
+    };
+    MissionSystem* missions = MissionSystem::getInstance();
+    for (const Case& c : cases) {
+        const int64_t now = time().clock().unixSeconds();
+        missions->tStartTime = c.windowOpen ? now : now - 100;
+        missions->tVisible = c.barShown;
+        missions->tRunningAtLevelStart = c.markedBefore;
+        game().currentLevel = 1;
+        ASSERT_NE(openGame(), nullptr);
+        EXPECT_EQ(missions->tRunningAtLevelStart, c.counted)
+            << c.windowOpen << " " << c.barShown << " " << c.markedBefore;
+    }
+}
+
 TEST_F(LevelFlowTest, WithoutOpenMissionsTheWinFormGetsNoItemRow) {
     MissionSystem::getInstance()->isMissionOpen = false;
     orv::UIFormWin* win = playToWin(1);

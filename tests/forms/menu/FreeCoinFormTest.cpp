@@ -142,24 +142,38 @@ TEST_F(FreeCoinForm, AWatchedVideoClosesTheFormAndGrantsTen) {
     EXPECT_EQ(coins(), before + 10);
 }
 
-TEST_F(FreeCoinForm, AVideoWatchedUnderAnotherPopUpGrantsTenAndLeavesTheFormOpen) {
+TEST_F(FreeCoinForm, AVideoWatchedUnderAnotherPopUpGrantsTenOnceAndClosesTheForm) {
     const int before = coins();
     auto* form = openForm();
     ASSERT_TRUE(click(child(form, "bt4")));
     ASSERT_NE(ui()->popUpFormByName("shop", false), nullptr);
     ADsLogic::onRewardAdResult(true, orv::UIFormFreeCoin::kVideoRewardKind);
     frames().advance(0.5);
-    EXPECT_TRUE(isOpen("freecoin"));
+    EXPECT_FALSE(isOpen("freecoin"));  // closed by reference, not as the top pop-up
+    EXPECT_TRUE(isOpen("shop"));
     EXPECT_EQ(offeredCoins(), 10);
     ASSERT_TRUE(confirmItemGet());
     EXPECT_EQ(coins(), before + 10);
-    // The form's own buttons still grant the plain reward.
     frames().advance(0.5);
+    EXPECT_EQ(itemGet(), nullptr);
+}
+
+// The first grant is the only one: a video that pays after a collect button, or a second video
+// result, grants nothing more.
+TEST_F(FreeCoinForm, OneFormGrantsOnce) {
+    const int before = coins();
+    auto* form = openForm();
+    ASSERT_TRUE(click(child(form, "bt4")));
     ASSERT_TRUE(click(child(form, "bt5")));
+    ADsLogic::onRewardAdResult(true, orv::UIFormFreeCoin::kVideoRewardKind);
+    ui()->callUIRefreshFunctionsWithName("DoubleCoinVideoReward", false);
     frames().advance(0.5);
+    EXPECT_FALSE(isOpen("freecoin"));
     EXPECT_EQ(offeredCoins(), 5);
     ASSERT_TRUE(confirmItemGet());
-    EXPECT_EQ(coins(), before + 15);
+    frames().advance(0.5);
+    EXPECT_EQ(itemGet(), nullptr);
+    EXPECT_EQ(coins(), before + 5);
 }
 
 TEST_F(FreeCoinForm, AFailedVideoGrantsNothing) {

@@ -205,6 +205,23 @@ TEST_F(LeagueButton, TheEndOfARaceGrantsItsRewardsWithTheServersAnswerAndShowsTh
     EXPECT_TRUE(form->isTouchEnable());
 }
 
+// A pop-up opened over the finished table while the server answers stays: the flow closes the
+// table it opened, not whatever lies on top.
+TEST_F(LeagueButton, TheEndOfARaceClosesItsOwnTableNotTheTopPopUp) {
+    league(true, {{0, 50}});
+    server.route("POST", kNext, {.body = tableReply(3, {member(kUid, 0)})});
+    auto* form = runMapA();
+    ASSERT_TRUE(until("rank"));
+    ASSERT_NE(ui()->popUpFormByName("freecoin", false), nullptr);
+    ASSERT_TRUE(until("item_get"));
+    EXPECT_TRUE(isOpen("freecoin"));
+    EXPECT_FALSE(isOpen("rank"));
+    ASSERT_TRUE(confirmItemGet());
+    ASSERT_TRUE(until("ranktips"));
+    EXPECT_TRUE(isOpen("freecoin"));
+    EXPECT_TRUE(form->_isBusy);
+}
+
 TEST_F(LeagueButton, ARaceWithoutRewardsGoesStraightToTheTips) {
     league(true);
     server.route("POST", kNext, {.body = tableReply(2, {member(kUid, 0)})});

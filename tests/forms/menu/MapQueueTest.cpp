@@ -168,13 +168,25 @@ TEST_F(MapQueue, TheRatingPromptFollowsItsStartAndInterval) {
     EXPECT_FALSE(has(runMapA()->_popUpQueue, "enjoygame"));
 }
 
-TEST_F(MapQueue, VersionsCompareAsByteStrings) {
-    EXPECT_TRUE(orv::mapform::versionLess("1.2", "1.3"));
-    EXPECT_TRUE(orv::mapform::versionLess("1.10", "1.9"));
-    EXPECT_TRUE(orv::mapform::versionLess("1.2", "1.2.1"));
-    EXPECT_TRUE(orv::mapform::versionLess("", "1.0"));
-    EXPECT_TRUE(orv::mapform::versionLess("1.\x7f", "1.\x80"));  // bytes above 127 count as large
-    EXPECT_FALSE(orv::mapform::versionLess("1.3", "1.3"));
+TEST_F(MapQueue, VersionsCompareAsDotSeparatedNumbers) {
+    struct Order {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Order orders[] = {
+        {"1.2", "1.3", true},     {"1.9", "1.10", true},
+        {"1.10", "1.9", false},   {"1.2", "1.2.1", true},
+        {"1.2.0", "1.2", false},  // a missing part counts 0
+        {"1.2", "1.2.0", false},  {"", "1.0", true},
+        {"", "0.0", false},       {"", "0.1", true},
+        {"1.02", "1.2", false},   {"1.x", "1.0", false},  // a part that is no number counts 0
+        {"1.x", "1.1", true},     {"1.2b", "1.1", true},
+        {"2", "10", true},        {"99999999999999999999", "100000000000000000000", true},  // no overflow
+        {"1..3", "1.0.3", false}, {"1.3", "1.3", false},
+    };
+    for (const Order& o : orders)
+        EXPECT_EQ(orv::mapform::versionLess(o.a, o.b), o.less) << '"' << o.a << "\" < \"" << o.b << '"';
 
     struct Case {
         const char* name;
@@ -184,9 +196,8 @@ TEST_F(MapQueue, VersionsCompareAsByteStrings) {
         std::string storedAfter;
     };
     const std::vector<Case> cases = {
-        {"first run", "", "1.2", false, "1.2"},
-        {"updated", "1.2", "1.3", true, "1.3"},
-        {"1.10 after 1.9", "1.9", "1.10", false, "1.9"},
+        {"first run", "", "1.2", false, "1.2"},          {"updated", "1.2", "1.3", true, "1.3"},
+        {"1.10 after 1.9", "1.9", "1.10", true, "1.10"}, {"1.9 after 1.10", "1.10", "1.9", false, "1.10"},
         {"same version", "1.3", "1.3", false, "1.3"},
     };
     for (const Case& c : cases) {
@@ -217,6 +228,11 @@ TEST_F(MapQueue, TheUpdateNoticeShowsWithinItsDailyCount) {
     player().setTopLevelId(5);
     remote("new_version", R"({"show":true,"level":3,"times":2,"version":"1.3"})");  // not newer
     EXPECT_FALSE(has(runMapA()->_popUpQueue, "update"));
+    SDKConfig::version = "1.10";
+    remote("new_version", R"({"show":true,"level":3,"times":2,"version":"1.9"})");  // older, not newer
+    EXPECT_FALSE(has(runMapA()->_popUpQueue, "update"));
+    remote("new_version", R"({"show":true,"level":3,"times":2,"version":"1.11"})");
+    EXPECT_TRUE(has(runMapA()->_popUpQueue, "update"));
 }
 
 TEST_F(MapQueue, ThePopUpsShowOneAtATimeWithTouchOffUntilTheLastMarker) {

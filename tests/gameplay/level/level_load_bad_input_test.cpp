@@ -91,7 +91,7 @@ TEST(LevelLoadBadInput, CountsLargerThanTheDataStopAtTheEnd) {
     EXPECT_EQ(wide.getLevelCount(), 0);
 }
 
-TEST(LevelLoadBadInput, GridsOver100RowsOr11ColumnsReadAsAbsentAndLaterLevelsKeepTheirNumbers) {
+TEST(LevelLoadBadInput, OversizedGridsReadAsAbsentButKeepTheirDifficultyAndLaterLevelsTheirNumbers) {
     struct Case {
         const char* name;
         Level level;
@@ -123,8 +123,8 @@ TEST(LevelLoadBadInput, GridsOver100RowsOr11ColumnsReadAsAbsentAndLaterLevelsKee
         load.loadData(bytes(file(TableForm::OrvVer, 3, {level(4, {"4"}), oversized, after})), "big.bin");
         ASSERT_EQ(load.getLevelCount(), 3) << c.name;
         EXPECT_EQ(load.getLevelMeta(2) != nullptr, c.accepted) << c.name;
-        EXPECT_EQ(load.getLevelDiff(2), c.accepted ? 3 : 0) << c.name;
-        EXPECT_EQ(load.getLevelDiffStars(2), c.accepted ? 2 : 0) << c.name;
+        EXPECT_EQ(load.getLevelDiff(2), 3) << c.name;
+        EXPECT_EQ(load.getLevelDiffStars(2), 2) << c.name;
         EXPECT_EQ(logs.contains("big.bin: level 2 has a grid over 100 x 11"), !c.accepted) << c.name;
         ASSERT_NE(load.getLevelMeta(3), nullptr) << c.name;
         EXPECT_EQ(load.getLevelMeta(3)->cells[0][0], tile("5")) << c.name;

@@ -210,7 +210,6 @@ TEST_F(AdsAndPurchases, ProductsMapToCoinBagsThenGiftBags) {
         EXPECT_EQ(user().getItemCount(ItemLightning) - lightning, c.lightning) << c.product;
         EXPECT_EQ(UserDimension::_udd[UserDimension::PaymentTotal] - total, c.total) << c.product;
     }
-    // Only real products counted as the first purchase.
     EXPECT_FALSE(user().isFirstPurchase);
 }
 
