@@ -365,6 +365,7 @@ bool UIBase::runEditorAction(int actionId, const ActionWrapper& wrapper, int tag
 
 void UIBase::runEnterActionBy(const ActionWrapper& wrapper) {
     if (UIManager::getInstance()->isElementSkipEnterAction(formName_, elementName_)) return;
+    leaving_ = false;
     setPosition(homePosition_);
     stopActionsTagged(kEnterActionTag);
     stopActionsTagged(kOutActionTag);
@@ -381,6 +382,7 @@ void UIBase::runEnterAction() {
 void UIBase::runOutActionBy(const ActionWrapper& wrapper) {
     UIManager* ui = UIManager::getInstance();
     if (ui->isElementSkipOutAction(formName_, elementName_)) return;
+    leaving_ = true;
     const uint64_t startedBefore = gOutActionsStarted;
     stopActionsTagged(kEnterActionTag);
     stopActionsTagged(kOutActionTag);
@@ -404,6 +406,13 @@ void UIBase::runOutAction() {
 void UIBase::beforeRunEnterAction() {
     for (UIBase* child : getChildElements())
         child->beforeRunEnterAction();
+}
+
+void UIBase::fireTouchCallback(const UITouchCallback& callback) {
+    if (!callback) return;
+    engine::Ptr<UIBase> keep(this);
+    const UITouchCallback call = callback;
+    call(this);
 }
 
 bool UIBase::isRunningEnterOrOutAction() const {
