@@ -8,7 +8,7 @@ namespace {
 
 bool acceptsTouch(UIBase* control) {
     // Also refused while the enter or out action runs, as every touch-handling control does.
-    return isShownInTree(control) && control->isTouchLayerAccepted() && control->getEnableUserTouch() &&
+    return isShownInTree(control) && control->isTouchAdmitted() && control->getEnableUserTouch() &&
            !control->isRunningEnterOrOutAction();
 }
 

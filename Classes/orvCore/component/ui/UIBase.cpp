@@ -467,7 +467,11 @@ void UIBase::setTouchEnable(bool enabled) {
     if (engine::Events* events = engine::Events::current()) {
         engine::TouchListener* blocker = engine::TouchListener::create();
         blocker->setSwallow(true);
-        blocker->onBegan = [](engine::Touch*, engine::Event*) { return true; };
+        // Every touch, but not once the control's pop-up no longer owns the touches (on its way out).
+        blocker->onBegan = [this](engine::Touch*, engine::Event*) {
+            const UIManager* ui = UIManager::existing();
+            return !ui || ui->admitsTouchAt(this);
+        };
         events->add(blocker, layer);
     }
 }
@@ -503,6 +507,10 @@ void UIBase::setTouchListener(engine::TouchListener* listener) {
 
 bool UIBase::isTouchLayerAccepted() const {
     return (touchLayerMask_ & ~UIManager::getInstance()->getCurrentTouchLayerMask()) == 0;
+}
+
+bool UIBase::isTouchAdmitted() const {
+    return isTouchLayerAccepted() && UIManager::getInstance()->admitsTouchAt(this);
 }
 
 // ---- Easing ----

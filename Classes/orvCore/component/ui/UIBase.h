@@ -232,6 +232,9 @@ public:
     bool isBusy() const { return busy_; }
     // Whether the form manager's current mask lets this control take touches.
     bool isTouchLayerAccepted() const;
+    // The form manager's admission of a touch that comes down on this control: its touch-layer mask
+    // is accepted and, in a pop-up, that pop-up owns the touches (it is the topmost open one).
+    bool isTouchAdmitted() const;
 
     // ---- Delegates, each called with the control ----
     Delegate<void, UIBase*> onEnterDelegate;        // entered the stage

@@ -235,7 +235,7 @@ bool UIButton::movedSincePress() const {
 }
 
 bool UIButton::baseAccepts() {
-    return isShownInTree(this) && getEnableUserTouch() && isTouchLayerAccepted() &&
+    return isShownInTree(this) && getEnableUserTouch() && isTouchAdmitted() &&
            !isRunningEnterOrOutAction() && UIManager::getInstance()->getSingleTouchCounter() <= 0;
 }
 

@@ -207,7 +207,7 @@ bool UICheckBoxBase::movedSincePress() const {
 }
 
 bool UICheckBoxBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isShownInTree(this) || !isTouchLayerAccepted() || touch->id() != 0 || isRunningEnterOrOutAction() ||
+    if (!isShownInTree(this) || !isTouchAdmitted() || touch->id() != 0 || isRunningEnterOrOutAction() ||
         !getEnableUserTouch() || isBusy() || !selectable_)
         return false;
     if (respectTouchGuard_ && UIManager::getInstance()->getSingleTouchCounter() > 0) return false;

@@ -484,7 +484,7 @@ void UIDynamicCheckBoxGroup::installTouch() {
     engine::TouchListener* listener = engine::TouchListener::create();
     listener->setSwallow(false);
     listener->onBegan = [this](engine::Touch* touch, engine::Event* event) {
-        if (!getTouchRectInWorldTransform().contains(touch->location())) return false;
+        if (!isTouchAdmitted() || !getTouchRectInWorldTransform().contains(touch->location())) return false;
         if (event) event->stopPropagation();
         return getEnableUserTouch();
     };

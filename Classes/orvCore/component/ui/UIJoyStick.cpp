@@ -154,7 +154,7 @@ void JoyStickBase::enter(engine::Vec2 point, int window) {
 }
 
 bool JoyStickBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!core_.active) return false;
+    if (!core_.active || !UIManager::getInstance()->admitsTouchAt(this)) return false;
     const engine::Vec2 point = toLocal(touch->location());
     if (!core_.inCircle(point)) return false;
     enter(point, singleTouchDoubleTapWindow_);
@@ -173,7 +173,7 @@ void JoyStickBase::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 void JoyStickBase::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (!core_.active) return;
+    if (!core_.active || !UIManager::getInstance()->admitsTouchAt(this)) return;
     if (multiTouchNeedsLayer_ && (UIManager::getInstance()->getCurrentTouchLayerMask() & 1) == 0) return;
     for (engine::Touch* touch : touches) {
         const engine::Vec2 point = toLocal(touch->location());

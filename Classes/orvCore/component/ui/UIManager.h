@@ -137,6 +137,10 @@ public:
     // way out (its out action started); null when there is none. Touches its controls leave are
     // swallowed below them, so nothing under it (older pop-ups, the main forms) is touched.
     UIBase* getTouchOwnerPopUp() const;
+    // Whether a control at the node may take a touch now: inside the pop-up layer only the touch
+    // owner's controls may (a pop-up below it or on its way out takes none, nor does its touch
+    // block); whatever lies outside may (the owner keeps touches from what lies below it).
+    bool admitsTouchAt(const engine::Node* node) const;
 
     // ---- Pop-up backdrop and visible limit ----
     // Shows (fading in over 0.3 s) or hides (fading out over 0.2 s) the backdrop behind the pop-ups.
