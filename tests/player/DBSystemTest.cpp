@@ -106,7 +106,7 @@ TEST_F(DailyBonus, TheBonusDayTurnsAtSix) {
     };
     const Launch launches[] = {
         {11, 5, 59, 1, false}, {11, 6, 0, 1, false}, {11, 6, 59, 1, true},
-        {12, 5, 59, 1, true},  {12, 6, 0, 0, true}, {12, 6, 59, 0, true},
+        {12, 5, 59, 1, true},  {12, 6, 0, 0, true},  {12, 6, 59, 0, true},
     };
     for (const Launch& l : launches) {
         launchAt(2024, 7, 10, 20);

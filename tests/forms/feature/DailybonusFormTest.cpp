@@ -284,7 +284,7 @@ TEST_F(DailybonusFormTest, ClaimsAfterTheRolloverPayTheNewDay) {
         ASSERT_NE(itemGet(), nullptr);
         ASSERT_TRUE(confirmItemGet());
         EXPECT_EQ(coins(), 10 + (video ? 40 : 20));  // day 1: 20 coins, doubled by the video
-        EXPECT_EQ(props(1), 2);                     // day 0's bombs only once
+        EXPECT_EQ(props(1), 2);                      // day 0's bombs only once
         EXPECT_EQ(bonus().proIdx, 2);
         EXPECT_TRUE(claimedMark(form, 1));
         EXPECT_TRUE(toClaimMark(form, 2));
@@ -297,7 +297,7 @@ TEST_F(DailybonusFormTest, ClaimsAfterTheRolloverPayTheNewDay) {
 TEST_F(DailybonusFormTest, TheWayOutShowsOnceNothingIsLeftToClaim) {
     struct Case {
         const char* name;
-        bool video;                          // a video ready when the form is built
+        bool video;  // a video ready when the form is built
         std::function<void(orv::UIFormDailybonus*)> claim;
     };
     const Case cases[] = {

@@ -299,7 +299,7 @@ TEST_F(HudUnderPopUpsTest, ATapOnAPopUpOverTheItemShopBuysNothing) {
     ASSERT_NE(form, nullptr);
     tapOn(form, "or11");  // the empty bomb slot offers the shop
     ASSERT_EQ(shopsOpen(), 1);
-    form->showPause();  // over the shop
+    form->showPause();                // over the shop
     tapOn(topPopUp("pause"), "bt2");  // restart: the confirmation
     cc::UIBase* confirm = topPopUp("restart");
     ASSERT_NE(confirm, nullptr);

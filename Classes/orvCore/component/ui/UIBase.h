@@ -210,8 +210,9 @@ public:
     const UITouchCallback& getTouchCancelCallback() const { return touchCancel_; }
     const UITouchCallback& getTouchAndHoldCallback() const { return touchAndHold_; }
     float getHoldTime() const { return holdTime_; }
-    // Calls a stored touch callback (one of the above) through a copy, with this control kept alive: the handler may set
-    // a new callback on this control, which would otherwise destroy the closure while it runs.
+    // Calls a stored touch callback (one of the above) through a copy, with this control kept alive: the
+    // handler may set a new callback on this control, which would otherwise destroy the closure while it
+    // runs.
     void fireTouchCallback(const UITouchCallback& callback);
 
     // Disabling lays a transparent layer over the control that swallows every touch; enabling

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/core/actions/act.h"
-#include "orvCore/component/ui/AnyFingerTouch.h"
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
+#include "orvCore/component/ui/AnyFingerTouch.h"
 #include "orvCore/component/ui/ControlManager.h"
 #include "orvCore/component/ui/UIControlData.h"
 #include "orvCore/component/ui/UIEditorActions.h"
@@ -235,8 +235,8 @@ bool UIButton::movedSincePress() const {
 }
 
 bool UIButton::baseAccepts() {
-    return isShownInTree(this) && getEnableUserTouch() && isTouchAdmitted() &&
-           !isRunningEnterOrOutAction() && UIManager::getInstance()->getSingleTouchCounter() <= 0;
+    return isShownInTree(this) && getEnableUserTouch() && isTouchAdmitted() && !isRunningEnterOrOutAction() &&
+           UIManager::getInstance()->getSingleTouchCounter() <= 0;
 }
 
 // ---- Single touch ----

@@ -113,9 +113,15 @@ bool JoyStickBase::startListening() {
     engine::Events* events = engine::Events::current();
     if (core_.touchMode == 1) {
         AnyFingerHandlers handlers;
-        handlers.began = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-        handlers.moved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-        handlers.ended = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
+        handlers.began = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesBegan(t, e);
+        };
+        handlers.moved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesMoved(t, e);
+        };
+        handlers.ended = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+            onTouchesEnded(t, e);
+        };
         handlers.cancelled = handlers.ended;
         handlers.tracks = [this](int touchId) { return core_.trackedTouchId == touchId; };
         engine::TouchListener* listener = createAnyFingerListener(std::move(handlers));

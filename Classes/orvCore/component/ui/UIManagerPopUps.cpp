@@ -186,8 +186,8 @@ UIBase* UIManager::getTouchOwnerPopUp() const {
 bool UIManager::admitsTouchAt(const engine::Node* node) const {
     const engine::Node* layer = popUps_.get();
     if (!layer) return true;
-    for (; node && node->parent() != layer; node = node->parent()) {
-    }
+    while (node && node->parent() != layer)
+        node = node->parent();
     // Outside the pop-up layer, or on a node of the layer that is no form.
     if (!node || !dynamic_cast<const UIBase*>(node)) return true;
     return node == getTouchOwnerPopUp();

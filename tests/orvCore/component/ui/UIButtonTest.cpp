@@ -236,7 +236,8 @@ TEST_F(UIButtonTest, AHandlerMayReplaceItsOwnCallback) {
     };
     auto tap = [this](cc::UIButton* b) { input().tap(centreOf(b)); };
     const Case cases[] = {
-        {"enter", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchEnterCallback(std::move(f)); }, tap},
+        {"enter", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchEnterCallback(std::move(f)); },
+         tap},
         {"end", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchEndCallback(std::move(f)); }, tap},
         {"cancel", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchCancelCallback(std::move(f)); },
          [this](cc::UIButton* b) {

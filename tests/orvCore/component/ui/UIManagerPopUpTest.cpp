@@ -414,8 +414,10 @@ TEST_F(PopUpTouchTest, MultiTouchControlsTakeTouchesOnlyInTheTopmostPopUp) {
     cc::UIBase* confirm = open("confirm");
     count(confirm, "multi");
     input().tap(spot, 3);
-    EXPECT_EQ(taken()["confirm/multi"], 1);
-    EXPECT_EQ(taken()["hud/multi"], 0);
+    Taken seen = taken();
+    EXPECT_EQ(seen["confirm/multi"], 1);
+    EXPECT_EQ(seen["hud/multi"], 0);
+    EXPECT_EQ(seen["all"], 0);
     ui()->removePopUpForm(confirm);
     input().tap(spot, 3);
     EXPECT_EQ(taken()["hud/multi"], 1);
@@ -437,14 +439,16 @@ TEST_F(PopUpTouchTest, APopUpOnItsWayOutGivesTheTouchesBack) {
     EXPECT_TRUE(confirm->isLeaving());
     EXPECT_EQ(ui()->getTouchOwnerPopUp(), shop);
     input().tap(spot);
-    EXPECT_EQ(taken(), (Taken{{"hud/pause", 0}, {"shop/buy", 1}, {"confirm/ok", 0}, {"scene", 0}, {"all", 0}}));
+    EXPECT_EQ(taken(),
+              (Taken{{"hud/pause", 0}, {"shop/buy", 1}, {"confirm/ok", 0}, {"scene", 0}, {"all", 0}}));
 
     // Off the stack, still on screen until the next turn: it blocks nothing either.
     ui()->removePopUpForm(confirm);
     ui()->removePopUpForm(shop);
     ASSERT_EQ(shop->parent(), ui()->getPopUpLayer());
     input().tap(spot);
-    EXPECT_EQ(taken(), (Taken{{"hud/pause", 1}, {"shop/buy", 0}, {"confirm/ok", 0}, {"scene", 1}, {"all", 1}}));
+    EXPECT_EQ(taken(),
+              (Taken{{"hud/pause", 1}, {"shop/buy", 0}, {"confirm/ok", 0}, {"scene", 1}, {"all", 1}}));
 
     // A pop-up that plays its enter action again owns the touches again.
     frames().step();
