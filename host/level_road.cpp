@@ -196,7 +196,16 @@ GameLayer* LevelRoad::waitForPlay(int level) {
         return nullptr;
     if (!readyToShoot(playLayer())) {
         if (!d.tap(tipClose(), "teach/bt2 (close the tip)")) return nullptr;
-        if (!d.waitFor("the first shot", kLevelFrames, [] { return readyToShoot(playLayer()); }))
+        // The tip leaves the pop-up stack at once but the screen only on the next frame; until then
+        // it still takes the touches that come down (a finger needs that long anyway).
+        auto tipOnScreen = [] {
+            return screen::findInScene([](engine::Node* node) {
+                       auto* form = dynamic_cast<cc::UIBase*>(node);
+                       return form && form->getFormName() == "teach" && form->getElementName() == "teach";
+                   }) != nullptr;
+        };
+        if (!d.waitFor("the first shot", kLevelFrames,
+                       [&] { return readyToShoot(playLayer()) && !tipOnScreen(); }))
             return nullptr;
     }
     return playLayer();

@@ -1,7 +1,9 @@
 // DBSystem: the seven-day daily bonus. It keeps the cycle day that the next claim pays, when the next
 // claim opens (06:00 local time of the day after a claim), whether the current day's normal and
-// doubled (rewarded-video) claims were taken, and the bonus day of the last claim, from which a
-// skipped day restarts the cycle. A bonus day runs from 06:00 to 06:00.
+// doubled (rewarded-video) claims were taken, and the calendar day of the last claim, from which a
+// skipped day restarts the cycle. A bonus day runs from 06:00 to 06:00; a claim opens the next one
+// at 06:00 of the calendar day after it, so the first bonus day of the next claim is the stored
+// calendar day plus one, and load() restarts the cycle once the bonus day is two past it.
 //
 // The daily-bonus form claims: addProIdx(1), updateNextTime(), setLastDay(today),
 // setIsVideoGet(true) for a doubled claim, setIsNormalGet(true), then grants the day's rewards.

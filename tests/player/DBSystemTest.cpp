@@ -95,6 +95,32 @@ TEST_F(DailyBonus, ASkippedBonusDayRestartsTheCycle) {
     EXPECT_EQ(bonus().getPreProIdx(), 0);
 }
 
+// The bonus day turns at 06:00: launches at 05:59, 06:00 and 06:59 after a claim on day 10 at 20:00.
+// The next claim opens once day 11's 06:00:00 has passed; the cycle goes on until day 11's bonus
+// day has passed without a claim.
+TEST_F(DailyBonus, TheBonusDayTurnsAtSix) {
+    struct Launch {
+        int day, hour, minute;
+        int proIdx;  // after load
+        bool open;   // the next claim can be taken
+    };
+    const Launch launches[] = {
+        {11, 5, 59, 1, false}, {11, 6, 0, 1, false}, {11, 6, 59, 1, true},
+        {12, 5, 59, 1, true},  {12, 6, 0, 0, true},  {12, 6, 59, 0, true},
+    };
+    for (const Launch& l : launches) {
+        launchAt(2024, 7, 10, 20);
+        DBSystem& fresh = bonus();
+        fresh.proIdx = 0;
+        fresh.saveProIdx();
+        fresh.setIsNormalGet(false);
+        claim();
+        DBSystem& b = launchAt(2024, 7, l.day, l.hour, l.minute);
+        EXPECT_EQ(b.getProIdx(), l.proIdx) << l.day << " " << l.hour << ":" << l.minute;
+        EXPECT_EQ(b.canCollected(), l.open) << l.day << " " << l.hour << ":" << l.minute;
+    }
+}
+
 TEST_F(DailyBonus, TheCycleWrapsAfterItsSeventhDay) {
     DBSystem& b = launchAt(2024, 8, 1, 12);
     b.addProIdx(6);

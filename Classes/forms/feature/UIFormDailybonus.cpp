@@ -78,11 +78,15 @@ UIFormDailybonus::UIFormDailybonus(cc::CustomControlCreateFuncParameters&& param
             if (UIFormDailybonus* form = self.get()) form->startVideoClaim();
         });
     }
+    // Shown once no claim is left: the way out.
+    if (cc::UIBase* button = findChildByName(kFormName, "bt3")) {
+        button->setTouchEndCallback([self](cc::UIBase*) {
+            if (UIFormDailybonus* form = self.get()) form->runOutAction();
+        });
+    }
     startUpdateCntDown();
 
-    // After a free claim the cycle has moved on: the video doubles the day before.
-    const bool videoDoublesLastClaim = videoReady && bonus->isNormalGet && !bonus->isVideoGet;
-    dayIndex = videoDoublesLastClaim ? bonus->getPreProIdx() : bonus->getProIdx();
+    dayIndex = claimDay();
     if (videoReady && !bonus->isVideoGet) ADsLogic::trackVideo(ADsLogic::Sign, ADsLogic::VideoShow);
 }
 
@@ -117,11 +121,21 @@ void UIFormDailybonus::initBonus(int currentDay) {
     }
 }
 
+int UIFormDailybonus::claimDay() const {
+    const DBSystem* bonus = DBSystem::getInstance();
+    // After a free claim the cycle has moved on: the video doubles the day before.
+    const bool videoDoublesLastClaim = videoReady && bonus->isNormalGet && !bonus->isVideoGet;
+    return videoDoublesLastClaim ? bonus->getPreProIdx() : bonus->getProIdx();
+}
+
 void UIFormDailybonus::clearFlagsOnNewDay() {
     DBSystem* bonus = DBSystem::getInstance();
     if (!bonus->canCollected() || !bonus->isNormalGet) return;
     bonus->setIsNormalGet(false);
     bonus->setIsVideoGet(false);
+    // A new day's claims: its reward, not the one of the day claimed before.
+    dayIndex = claimDay();
+    initBonus(bonus->getProIdx());
 }
 
 void UIFormDailybonus::startUpdateCntDown() {
@@ -153,7 +167,8 @@ void UIFormDailybonus::updateVisible() {
     setShown(findChildByName(kFormName, "bt2"), false);
     setShown(findChildByName(kFormName, "bt4"), !n);
     setShown(findChildByName(kFormName, "or16"), n && !v);
-    setShown(findChildByName(kFormName, "bt3"), n && v);
+    // Nothing left to claim: both claims taken, or the free one and no video on offer.
+    setShown(findChildByName(kFormName, "bt3"), n && (v || !a));
     setShown(findChildByName(kFormName, "or18"), !(n && v) && (v || !a));
 }
 
@@ -163,11 +178,9 @@ void UIFormDailybonus::getReward(bool video) {
     const bool afterFreeClaim = video && multiplier == 1;
     const int day = dayIndex;
     const Bonus* row = bonusRow(day);
-    if (!row) {
-        engine::log::warn("daily bonus: no reward row for day %d", day);
-        return;
-    }
-    const DayReward shown = rewardOf(*row, 1);
+    // A day the table lacks is claimed all the same and grants nothing.
+    if (!row) engine::log::warn("daily bonus: no reward row for day %d", day);
+    const DayReward shown = row ? rewardOf(*row, 1) : DayReward{};
     cc::WeakNodeRef<UIFormDailybonus> self(this);
     feature::popUpReward(shown.icons, multiplier, [self, video, multiplier, afterFreeClaim, day] {
         DBSystem* bonus = DBSystem::getInstance();

@@ -3,8 +3,10 @@
 // before the current one and the to-claim mark "or6" on the current one), the count-down "tb2" to
 // the next claim, and the claim buttons: "bt4" the free claim, "bt5" a rewarded video that doubles
 // the day's reward (twice the reward as the day's first claim, the reward once more after the free
-// claim). Claims go through "item_get" and are made when it is confirmed: DBSystem moves the cycle
-// and the claim times, the player gets the items and "RefreshDBRedPoint" is broadcast.
+// claim), and "bt3", shown once no claim is left, which closes the form. Claims go through
+// "item_get" and are made when it is confirmed: DBSystem moves the cycle and the claim times, the
+// player gets the items and "RefreshDBRedPoint" is broadcast. A day the reward table lacks shows no
+// cell and is claimed for nothing.
 #pragma once
 
 #include <string>
@@ -41,8 +43,12 @@ public:
 private:
     // The touch-end of "bt5": the video is asked for.
     void startVideoClaim();
-    // Clears both claim flags once the next claim is open and the free claim was taken.
-    static void clearFlagsOnNewDay();
+    // The cycle day the claims pay: the current one, or the one just claimed when the video may
+    // still double it.
+    int claimDay() const;
+    // Once the next claim is open and the free claim was taken: clears both claim flags, and the
+    // claim day and the cells follow the new day.
+    void clearFlagsOnNewDay();
 
     int dayIndex = 0;
     bool videoReady = false;

@@ -107,7 +107,8 @@ void TopUINavigationBar::wireButtons() {
         std::weak_ptr<int> life = life_;
         tabButtons_[k]->setTouchEnterCallback([this, life, k](cc::UIBase*) {
             if (life.expired() || !tabCallback_) return;
-            tabCallback_(static_cast<MainSceneUIType>(k), false);
+            const TabCallback callback = tabCallback_;  // the handler may set a new one
+            callback(static_cast<MainSceneUIType>(k), false);
         });
     }
 }

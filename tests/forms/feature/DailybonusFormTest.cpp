@@ -3,6 +3,7 @@
 // made only when "item_get" is confirmed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "FeatureFixture.h"
@@ -65,6 +66,15 @@ protected:
         return dynamic_cast<orv::UIFormDailybonus*>(ui()->popUpFormByName("dailybonus", false));
     }
     DBSystem& bonus() { return *DBSystem::getInstance(); }
+    // A player without coins or bombs who never claimed (for a case after another one).
+    void neverClaimed() {
+        player().setItem(0, 0);
+        player().setItem(1, 0);
+        bonus().proIdx = 0;
+        bonus().isNormalGet = false;
+        bonus().isVideoGet = false;
+        bonus().nextTime = 0;
+    }
 
     // The cell in a day's holder.
     cc::UIAniBox* cell(orv::UIFormDailybonus* form, int day) {
@@ -171,7 +181,7 @@ TEST_F(DailybonusFormTest, TheVideoAfterTheFreeClaimGivesTheDayOnceMoreAndMovesN
     EXPECT_NEAR(ADsLogic::_showAdTime, static_cast<double>(time().clock().unixSeconds()), 1.0);
     EXPECT_EQ(looks(form), "bt5 or16");  // the buttons follow at the next tick
     frames().advance(1.0);
-    EXPECT_EQ(looks(form), "or16 or18");
+    EXPECT_EQ(looks(form), "bt3 or16 or18");  // while the video plays, the way out shows
 
     // The video pays out: the reward pops up once, undoubled.
     ADsLogic::onRewardAdResult(true, 5);
@@ -230,8 +240,7 @@ TEST_F(DailybonusFormTest, ANewDayClearsTheFlagsAtBuildAndWhileTicking) {
     bonus().nextTime = time().clock().unixSeconds() + 2;
     form = open();
     EXPECT_EQ(countDown(form), "00:00:02");
-    EXPECT_EQ(looks(form), "or16 or18");
-    const int day = form->getDayIndex();
+    EXPECT_EQ(looks(form), "bt3 or16 or18");
     time().advance(1);
     frames().advance(1.0);
     EXPECT_EQ(countDown(form), "00:00:01");
@@ -240,7 +249,120 @@ TEST_F(DailybonusFormTest, ANewDayClearsTheFlagsAtBuildAndWhileTicking) {
     EXPECT_EQ(countDown(form), "00:00:01");  // keeps its last text
     EXPECT_FALSE(bonus().isNormalGet);
     EXPECT_EQ(looks(form), "bt4 or18");
-    EXPECT_EQ(form->getDayIndex(), day);
+    EXPECT_EQ(form->getDayIndex(), 5);
+}
+
+// Open across 06:00 after the day's free claim: the claims that open then pay the new day, once.
+TEST_F(DailybonusFormTest, ClaimsAfterTheRolloverPayTheNewDay) {
+    for (bool video : {false, true}) {
+        SCOPED_TRACE(video ? "by video" : "free");
+        time().setLocal(2024, 3, 10, 12, 0, 0);
+        sdk->rewardAdReady = true;
+        prepare();
+        neverClaimed();
+        auto* form = open();
+        ASSERT_TRUE(click(child(form, "bt4")));
+        ASSERT_TRUE(confirmItemGet());  // day 0: 10 coins and two bombs
+        frames().step();
+        EXPECT_EQ(form->getDayIndex(), 0);  // the video would double day 0
+
+        time().setLocal(2024, 3, 11, 6, 0, 1);
+        frames().advance(1.0);
+        EXPECT_EQ(form->getDayIndex(), 1);
+        EXPECT_EQ(looks(form), "bt4 bt5");
+        EXPECT_TRUE(claimedMark(form, 0));
+        EXPECT_TRUE(toClaimMark(form, 1));
+        EXPECT_FALSE(toClaimMark(form, 0));
+
+        if (video) {
+            ASSERT_TRUE(click(child(form, "bt5")));
+            ADsLogic::onRewardAdResult(true, 5);
+            frames().step();
+        } else {
+            ASSERT_TRUE(click(child(form, "bt4")));
+        }
+        ASSERT_NE(itemGet(), nullptr);
+        ASSERT_TRUE(confirmItemGet());
+        EXPECT_EQ(coins(), 10 + (video ? 40 : 20));  // day 1: 20 coins, doubled by the video
+        EXPECT_EQ(props(1), 2);                      // day 0's bombs only once
+        EXPECT_EQ(bonus().proIdx, 2);
+        EXPECT_TRUE(claimedMark(form, 1));
+        EXPECT_TRUE(toClaimMark(form, 2));
+        ui()->removeAllPopUpForm();
+        frames().step();
+    }
+}
+
+// "bt3" shows once no claim is left, and a tap on it closes the form.
+TEST_F(DailybonusFormTest, TheWayOutShowsOnceNothingIsLeftToClaim) {
+    struct Case {
+        const char* name;
+        bool video;  // a video ready when the form is built
+        std::function<void(orv::UIFormDailybonus*)> claim;
+    };
+    const Case cases[] = {
+        {"free claim, no video", false,
+         [this](orv::UIFormDailybonus* form) {
+             ASSERT_TRUE(click(child(form, "bt4")));
+             ASSERT_TRUE(confirmItemGet());
+         }},
+        {"both claims", true,
+         [this](orv::UIFormDailybonus* form) {
+             ASSERT_TRUE(click(child(form, "bt4")));
+             ASSERT_TRUE(confirmItemGet());
+             ASSERT_TRUE(click(child(form, "bt5")));
+             ADsLogic::onRewardAdResult(true, 5);
+             frames().step();
+             ASSERT_TRUE(confirmItemGet());
+         }},
+        {"free claim, the video failed", true,
+         [this](orv::UIFormDailybonus* form) {
+             ASSERT_TRUE(click(child(form, "bt4")));
+             ASSERT_TRUE(confirmItemGet());
+             ASSERT_TRUE(click(child(form, "bt5")));
+             ADsLogic::onRewardAdResult(false, 5);
+             frames().advance(1.0);  // the buttons follow at the next tick
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdk->rewardAdReady = c.video;
+        prepare();
+        neverClaimed();
+        auto* form = open();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(shown(form, "bt3"));
+        c.claim(form);
+        frames().step();
+        EXPECT_TRUE(shown(form, "bt3"));
+        EXPECT_FALSE(shown(form, "bt4"));
+        EXPECT_FALSE(shown(form, "bt5"));
+        ASSERT_TRUE(click(child(form, "bt3")));
+        EXPECT_FALSE(ui()->isPopUpForm(form));
+        frames().step();
+    }
+}
+
+// A claim stores the calendar day; the next launch compares it with the bonus day (06:00 to
+// 06:00). A claim at 05:30 opens the next one at 06:00 the next morning, so a launch the morning
+// after, just before 06:00, still finds the cycle going.
+TEST_F(DailybonusFormTest, AClaimBeforeSixStoresTheCalendarDayTheNextLaunchComparesWith) {
+    time().setLocal(2024, 3, 10, 5, 30, 0);
+    prepare();
+    auto* form = open();
+    ASSERT_TRUE(click(child(form, "bt4")));
+    ASSERT_TRUE(confirmItemGet());
+    EXPECT_EQ(engine::Settings::instance().getInt("DailyBonusLastDays"), Tools::getRealDays());
+    struct Launch {
+        int day, hour, minute;
+        int proIdx;
+    };
+    for (const Launch& l : {Launch{11, 7, 0, 1}, Launch{12, 5, 59, 1}, Launch{12, 6, 0, 0}}) {
+        time().setLocal(2024, 3, l.day, l.hour, l.minute, 0);
+        DBSystem::destroyInstance();
+        DBSystem::getInstance()->load();
+        EXPECT_EQ(bonus().getProIdx(), l.proIdx) << l.day << " " << l.hour << ":" << l.minute;
+    }
 }
 
 TEST_F(DailybonusFormTest, TheLastDayOfTheCycleGoesBackToTheFirst) {
@@ -291,15 +413,26 @@ TEST_F(DailybonusFormTest, TheClaimOutlivesItsForm) {
     EXPECT_TRUE(bonus().isNormalGet);
 }
 
-TEST_F(DailybonusFormTest, MissingRowsAndAMissingRewardPopUpClaimNothing) {
-    prepare(3, false);
+// A table of three rows: days 3 to 6 show no cell, and their claim goes through granting nothing.
+TEST_F(DailybonusFormTest, ADayTheTableLacksIsClaimedForNothing) {
+    prepare(3);
     bonus().proIdx = 5;
     auto* form = open();
     ASSERT_NE(form, nullptr);
     EXPECT_NE(cell(form, 2), nullptr);
     EXPECT_EQ(cell(form, 3), nullptr);
-    form->getReward(false);  // no row for day 5
-    EXPECT_EQ(popUpCount("item_get"), 0);
+    ASSERT_TRUE(click(child(form, "bt4")));
+    ASSERT_NE(itemGet(), nullptr);
+    EXPECT_TRUE(itemGet()->getCells().empty());
+    ASSERT_TRUE(confirmItemGet());
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(bonus().proIdx, 6);
+    EXPECT_TRUE(bonus().isNormalGet);
+    EXPECT_EQ(looks(form), "bt3 or16 or18");
+}
+
+TEST_F(DailybonusFormTest, WithoutTheRewardPopUpNothingIsClaimed) {
+    prepare(3, false);
     bonus().proIdx = 1;
     auto* second = open();
     second->getReward(false);  // a row, but no reward pop-up: it counts as closed

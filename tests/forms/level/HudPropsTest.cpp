@@ -341,4 +341,72 @@ TEST_F(HudWithoutPopUpsTest, AnUnbuildablePopUpLetsTheRewardAndTheTouchGoOn) {
     EXPECT_TRUE(form->isTouchEnable());
 }
 
+// The item shop's buy button right below the restart confirmation's confirm button, as the sample
+// layouts have them.
+class HudUnderPopUpsTest : public HudPropsTest {
+protected:
+    std::string layoutForms() const override {
+        std::string forms = levelflowtest::kLevelForms;
+        const std::string buy = "  bt1  UIButton   rect 370 770 180 90 z 2";
+        forms.replace(forms.find(buy), buy.size(), "  bt1  UIButton   rect 50 900 180 90 z 2");
+        return forms;
+    }
+    // A finger on the middle of the element.
+    void tapOn(cc::UIBase* form, const char* element) {
+        cc::UIBase* control = child(form, element);
+        ASSERT_NE(control, nullptr) << element;
+        const engine::Rect rect = control->getTouchRectInWorldTransform();
+        input().tap({rect.midX(), rect.midY()});
+        frames().step();
+    }
+    int shopsOpen() {
+        int n = 0;
+        for (cc::UIBase* popUp : ui()->getPopUpForms())
+            n += popUp->getFormName() == "itemshop" ? 1 : 0;
+        return n;
+    }
+};
+
+// The shop stays open under a later pop-up; a tap on that pop-up's button must not buy in the
+// shop below it.
+TEST_F(HudUnderPopUpsTest, ATapOnAPopUpOverTheItemShopBuysNothing) {
+    player().setItem(1, 0);
+    player().setItem(0, 600);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    tapOn(form, "or11");  // the empty bomb slot offers the shop
+    ASSERT_EQ(shopsOpen(), 1);
+    form->showPause();                // over the shop
+    tapOn(topPopUp("pause"), "bt2");  // restart: the confirmation
+    cc::UIBase* confirm = topPopUp("restart");
+    ASSERT_NE(confirm, nullptr);
+    tapOn(confirm, "bt2");  // confirm the restart, right over the shop's buy button
+    EXPECT_EQ(player().getGolds(), 600);
+    EXPECT_EQ(player().getUserPropNumber(1), 0);
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 0);
+}
+
+TEST_F(HudUnderPopUpsTest, TheHudTakesNoTapWhileAPopUpIsOpenAndGetsThemBackAsItCloses) {
+    player().setItem(1, 0);
+    player().setItem(0, 600);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    tapOn(form, "or11");
+    ASSERT_EQ(shopsOpen(), 1);
+    // The HUD's own buttons under the open shop: no second shop, no pause menu.
+    tapOn(form, "or11");
+    tapOn(form, "bt1");
+    EXPECT_EQ(shopsOpen(), 1);
+    EXPECT_EQ(topPopUp("pause"), nullptr);
+
+    // The shop leaves through its out action (0.2 s): the HUD takes taps while it plays.
+    auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
+    shop->setOutActionId(7);
+    tapOn(shop, "bt2");
+    ASSERT_TRUE(shop->isLeaving());
+    tapOn(form, "bt1");
+    EXPECT_NE(topPopUp("pause"), nullptr);
+    EXPECT_EQ(player().getGolds(), 600);
+}
+
 }  // namespace

@@ -107,6 +107,8 @@ TEST_F(LevelEnd, OutOfShotsOffersTheContinueAndAContinuePlaysOn) {
     EXPECT_EQ(layer->remainingbubble, 0);
     frames().advance(1.0);
     EXPECT_EQ(phase(), "falling");
+    // The continue: the offer closes and play goes on with three shots.
+    ui()->removePopUpForm(ui()->getTopPopUpFormByName("more5"));
     layer->reviveWithRemainingbubble(3);
     EXPECT_EQ(layer->gameState, GameLayer::kPlaying);
     EXPECT_EQ(layer->remainingbubble, 3);

@@ -41,6 +41,14 @@ UIBase* popUpOrMainForm(const std::string& name) {
     return ui()->getFormByName(name, kMainLayer);
 }
 
+// The pop-up a control closes as its own: the one that holds it when that is of the control's form
+// (two pop-ups of one name each close themselves), else the newest pop-up of its form name.
+UIBase* ownPopUp(UIBase* control) {
+    UIBase* own = ui()->getPopUpFormOf(control);
+    if (own && own->getFormName() == control->getFormName()) return own;
+    return ui()->getTopPopUpFormByName(control->getFormName());
+}
+
 void runOn(UIBase* element, int actionId) {
     if (element) VelmActionDataManager::getInstance()->runActionByNode(element, actionId, -1);
 }
@@ -77,22 +85,14 @@ void registerFormSteps(VelmActionDataManager& m) {
                 ui()->removePopUpForm();
                 return;
             }
-            // The pop-up that holds the node, when it is of the node's form; two pop-ups of one name
-            // each close themselves.
-            UIBase* own = ui()->getPopUpFormOf(node);
-            if (own && own->getFormName() == control->getFormName()) {
-                ui()->removePopUpForm(own);
-            } else {
-                ui()->removePopUpFormByName(control->getFormName());
-            }
+            ui()->removePopUpForm(ownPopUp(control));
         });
     });
     // 48: the node's pop-up runs its out action.
     m.registActionCreaterFunc(48, [](const ActionData&, const List&) {
         return step([](engine::Node* node) {
             auto* control = dynamic_cast<UIBase*>(node);
-            UIBase* form =
-                control ? ui()->getTopPopUpFormByName(control->getFormName()) : ui()->getTopPopUpForm();
+            UIBase* form = control ? ownPopUp(control) : ui()->getTopPopUpForm();
             if (form) form->runOutAction();
         });
     });

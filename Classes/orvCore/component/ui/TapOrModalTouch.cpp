@@ -8,7 +8,7 @@ namespace {
 
 bool acceptsTouch(UIBase* control) {
     // Also refused while the enter or out action runs, as every touch-handling control does.
-    return isShownInTree(control) && control->isTouchLayerAccepted() && control->getEnableUserTouch() &&
+    return isShownInTree(control) && control->isTouchAdmitted() && control->getEnableUserTouch() &&
            !control->isRunningEnterOrOutAction();
 }
 
@@ -24,19 +24,17 @@ engine::TouchListener* createTapOrModalListener(UIBase* control, bool modal, int
     listener->onBegan = [control, modal](engine::Touch* touch, engine::Event*) {
         if (!acceptsTouch(control)) return false;
         if (!modal && (control->opacity() == 0 || !touchInside(control, touch))) return false;
-        engine::Ptr<UIBase> keep(control);
-        if (const UITouchCallback& enter = control->getTouchEnterCallback()) enter(control);
+        control->fireTouchCallback(control->getTouchEnterCallback());
         return true;
     };
     listener->onEnded = [control, modal, outsideActionId](engine::Touch* touch, engine::Event*) {
         engine::Ptr<UIBase> keep(control);
         const bool inside = touchInside(control, touch);
-        const UITouchCallback& end = control->getTouchEndCallback();
         if (!modal) {
-            if (inside && end) end(control);
+            if (inside) control->fireTouchCallback(control->getTouchEndCallback());
             return;
         }
-        if (end) end(control);
+        control->fireTouchCallback(control->getTouchEndCallback());
         if (!inside && outsideActionId >= 0) UIEditorActions::runGameAction(control, outsideActionId);
     };
     return listener;

@@ -365,6 +365,7 @@ bool UIBase::runEditorAction(int actionId, const ActionWrapper& wrapper, int tag
 
 void UIBase::runEnterActionBy(const ActionWrapper& wrapper) {
     if (UIManager::getInstance()->isElementSkipEnterAction(formName_, elementName_)) return;
+    leaving_ = false;
     setPosition(homePosition_);
     stopActionsTagged(kEnterActionTag);
     stopActionsTagged(kOutActionTag);
@@ -381,6 +382,7 @@ void UIBase::runEnterAction() {
 void UIBase::runOutActionBy(const ActionWrapper& wrapper) {
     UIManager* ui = UIManager::getInstance();
     if (ui->isElementSkipOutAction(formName_, elementName_)) return;
+    leaving_ = true;
     const uint64_t startedBefore = gOutActionsStarted;
     stopActionsTagged(kEnterActionTag);
     stopActionsTagged(kOutActionTag);
@@ -404,6 +406,13 @@ void UIBase::runOutAction() {
 void UIBase::beforeRunEnterAction() {
     for (UIBase* child : getChildElements())
         child->beforeRunEnterAction();
+}
+
+void UIBase::fireTouchCallback(const UITouchCallback& callback) {
+    if (!callback) return;
+    engine::Ptr<UIBase> keep(this);
+    const UITouchCallback call = callback;
+    call(this);
 }
 
 bool UIBase::isRunningEnterOrOutAction() const {
@@ -458,7 +467,11 @@ void UIBase::setTouchEnable(bool enabled) {
     if (engine::Events* events = engine::Events::current()) {
         engine::TouchListener* blocker = engine::TouchListener::create();
         blocker->setSwallow(true);
-        blocker->onBegan = [](engine::Touch*, engine::Event*) { return true; };
+        // Every touch, but not once the control's pop-up no longer owns the touches (on its way out).
+        blocker->onBegan = [this](engine::Touch*, engine::Event*) {
+            const UIManager* ui = UIManager::existing();
+            return !ui || ui->admitsTouchAt(this);
+        };
         events->add(blocker, layer);
     }
 }
@@ -494,6 +507,10 @@ void UIBase::setTouchListener(engine::TouchListener* listener) {
 
 bool UIBase::isTouchLayerAccepted() const {
     return (touchLayerMask_ & ~UIManager::getInstance()->getCurrentTouchLayerMask()) == 0;
+}
+
+bool UIBase::isTouchAdmitted() const {
+    return isTouchLayerAccepted() && UIManager::getInstance()->admitsTouchAt(this);
 }
 
 // ---- Easing ----

@@ -192,6 +192,8 @@ public:
     virtual void beforeRunEnterAction();
     // Whether the enter or out action is running (touch-handling controls refuse touches then).
     bool isRunningEnterOrOutAction() const;
+    // Whether the out action was started and no enter action since: a pop-up on its way out.
+    bool isLeaving() const { return leaving_; }
 
     // ---- Touch ----
     virtual void setTouchEnterCallback(UITouchCallback callback);
@@ -208,6 +210,10 @@ public:
     const UITouchCallback& getTouchCancelCallback() const { return touchCancel_; }
     const UITouchCallback& getTouchAndHoldCallback() const { return touchAndHold_; }
     float getHoldTime() const { return holdTime_; }
+    // Calls a stored touch callback (one of the above) through a copy, with this control kept alive: the
+    // handler may set a new callback on this control, which would otherwise destroy the closure while it
+    // runs.
+    void fireTouchCallback(const UITouchCallback& callback);
 
     // Disabling lays a transparent layer over the control that swallows every touch; enabling
     // removes it on the next main-thread turn, if the latest request is still "enabled" then.
@@ -227,6 +233,9 @@ public:
     bool isBusy() const { return busy_; }
     // Whether the form manager's current mask lets this control take touches.
     bool isTouchLayerAccepted() const;
+    // The form manager's admission of a touch that comes down on this control: its touch-layer mask
+    // is accepted and, in a pop-up, that pop-up owns the touches (it is the topmost open one).
+    bool isTouchAdmitted() const;
 
     // ---- Delegates, each called with the control ----
     Delegate<void, UIBase*> onEnterDelegate;        // entered the stage
@@ -285,6 +294,7 @@ private:
     bool userTouchEnabled_ = true;
     int touchLayerMask_ = 0;
     bool busy_ = false;
+    bool leaving_ = false;
 };
 
 }  // namespace cc

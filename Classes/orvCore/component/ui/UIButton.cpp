@@ -5,6 +5,7 @@
 
 #include "engine/core/actions/act.h"
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
+#include "orvCore/component/ui/AnyFingerTouch.h"
 #include "orvCore/component/ui/ControlManager.h"
 #include "orvCore/component/ui/UIControlData.h"
 #include "orvCore/component/ui/UIEditorActions.h"
@@ -83,23 +84,24 @@ bool UIButton::initWith(int formIndex, int elementIndex, int touchMode) {
 void UIButton::installListener(bool swallow) {
     engine::Events* events = engine::Events::current();
     if (multiTouch_) {
-        engine::MultiTouchListener* listener = engine::MultiTouchListener::create();
-        listener->onBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        AnyFingerHandlers handlers;
+        handlers.began = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
             onTouchesBegan(touches, event);
         };
-        listener->onMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        handlers.moved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
             onTouchesMoved(touches, event);
         };
-        listener->onEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        handlers.ended = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
             onTouchesEnded(touches, event);
         };
         // A system cancel of the tracked touch ends the press as a cancel.
-        listener->onCancelled = [this](const std::vector<engine::Touch*>& touches, engine::Event*) {
+        handlers.cancelled = [this](const std::vector<engine::Touch*>& touches, engine::Event*) {
             for (engine::Touch* touch : touches) {
                 if (touch->id() == trackedTouchId_) endTrackedTouch(false);
             }
         };
-        if (events) events->add(listener, this);
+        handlers.tracks = [this](int touchId) { return trackedTouchId_ == touchId; };
+        if (events) events->add(createAnyFingerListener(std::move(handlers)), this);
         return;
     }
     engine::TouchListener* listener = engine::TouchListener::create();
@@ -164,11 +166,11 @@ void UIButton::update(float dt) {
         return;
     }
     engine::Ptr<UIBase> keep(this);
-    if (touching_) touching_(this);
+    fireTouchCallback(touching_);
     holdTimer_ += dt;
     if (pressed_ && holdTimer_ >= holdTime_ && !holdFired_) {
         holdFired_ = true;
-        if (touchAndHold_) touchAndHold_(this);
+        fireTouchCallback(touchAndHold_);
     }
 }
 
@@ -217,7 +219,7 @@ void UIButton::countTap() {
         lastTapTick_ = tickCount_;  // too late: this is a new first tap
     } else {
         firstTapPending_ = true;
-        touchDouble_(this);
+        fireTouchCallback(touchDouble_);
     }
 }
 
@@ -233,8 +235,8 @@ bool UIButton::movedSincePress() const {
 }
 
 bool UIButton::baseAccepts() {
-    return isShownInTree(this) && getEnableUserTouch() && isTouchLayerAccepted() &&
-           !isRunningEnterOrOutAction() && UIManager::getInstance()->getSingleTouchCounter() <= 0;
+    return isShownInTree(this) && getEnableUserTouch() && isTouchAdmitted() && !isRunningEnterOrOutAction() &&
+           UIManager::getInstance()->getSingleTouchCounter() <= 0;
 }
 
 // ---- Single touch ----
@@ -244,7 +246,7 @@ bool UIButton::onTouchBegan(engine::Touch* touch, engine::Event*) {
     engine::Ptr<UIBase> keep(this);
     pressed_ = true;
     pressOrigin_ = worldOrigin();
-    if (touchEnter_) touchEnter_(this);
+    fireTouchCallback(touchEnter_);
     pressFeedback();
     countTap();
     return true;
@@ -255,14 +257,14 @@ void UIButton::onTouchMoved(engine::Touch* touch, engine::Event*) {
     engine::Ptr<UIBase> keep(this);
     if (pressed_) releaseFeedback();
     pressed_ = false;
-    if (touchCancel_) touchCancel_(this);
+    fireTouchCallback(touchCancel_);
 }
 
 void UIButton::onTouchCancel(engine::Touch*, engine::Event*) {
     engine::Ptr<UIBase> keep(this);
     if (pressed_) releaseFeedback();
     pressed_ = false;
-    if (touchCancel_) touchCancel_(this);
+    fireTouchCallback(touchCancel_);
 }
 
 void UIButton::onTouchEnded(engine::Touch* touch, engine::Event*) {
@@ -273,11 +275,11 @@ void UIButton::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (click) {
         if (pressed_ && ui->getSingleTouchCounter() <= 0) {
             ui->setSingleTouchCounter(0);
-            if (touchEnd_) touchEnd_(this);
+            fireTouchCallback(touchEnd_);
             if (clickActionId_ != -1) UIEditorActions::runGameAction(this, clickActionId_);
         }
-    } else if (touchCancel_) {
-        touchCancel_(this);
+    } else {
+        fireTouchCallback(touchCancel_);
     }
     pressed_ = false;
 }
@@ -285,9 +287,7 @@ void UIButton::onTouchEnded(engine::Touch* touch, engine::Event*) {
 // ---- Multi-touch ----
 
 void UIButton::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (!isShownInTree(this) || !multiTouchEnabled_ || !getEnableUserTouch() || !isTouchLayerAccepted() ||
-        isRunningEnterOrOutAction() || trackedTouchId_ != kNoTouch)
-        return;
+    if (!multiTouchEnabled_ || !baseAccepts() || trackedTouchId_ != kNoTouch) return;
     for (engine::Touch* touch : touches) {
         if (!touchInside(touch)) continue;
         engine::Ptr<UIBase> keep(this);
@@ -295,7 +295,7 @@ void UIButton::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine
         pressed_ = true;
         pressOrigin_ = worldOrigin();
         pressFeedback();
-        if (touchEnter_) touchEnter_(this);
+        fireTouchCallback(touchEnter_);
         countTap();
         return;
     }
@@ -309,7 +309,7 @@ void UIButton::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine
         if (pressed_) releaseFeedback();
         pressed_ = false;
         trackedTouchId_ = kNoTouch;
-        if (touchCancel_) touchCancel_(this);
+        fireTouchCallback(touchCancel_);
         return;
     }
 }
@@ -326,9 +326,9 @@ void UIButton::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine
 void UIButton::endTrackedTouch(bool inside) {
     engine::Ptr<UIBase> keep(this);
     if (inside) {
-        if (touchEnd_) touchEnd_(this);
-    } else if (touchCancel_) {
-        touchCancel_(this);
+        fireTouchCallback(touchEnd_);
+    } else {
+        fireTouchCallback(touchCancel_);
     }
     if (pressed_) releaseFeedback();
     pressed_ = false;

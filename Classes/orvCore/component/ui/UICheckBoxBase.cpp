@@ -207,7 +207,7 @@ bool UICheckBoxBase::movedSincePress() const {
 }
 
 bool UICheckBoxBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isShownInTree(this) || !isTouchLayerAccepted() || touch->id() != 0 || isRunningEnterOrOutAction() ||
+    if (!isShownInTree(this) || !isTouchAdmitted() || touch->id() != 0 || isRunningEnterOrOutAction() ||
         !getEnableUserTouch() || isBusy() || !selectable_)
         return false;
     if (respectTouchGuard_ && UIManager::getInstance()->getSingleTouchCounter() > 0) return false;
@@ -215,7 +215,7 @@ bool UICheckBoxBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
     pressed_ = true;
     pressOrigin_ = toWorld({0, 0});
     engine::Ptr<UIBase> keep(this);
-    if (touchEnter_) touchEnter_(this);
+    fireTouchCallback(touchEnter_);
     return true;
 }
 
@@ -224,14 +224,14 @@ void UICheckBoxBase::onTouchMoved(engine::Touch*, engine::Event*) {}
 void UICheckBoxBase::onTouchEnded(engine::Touch* touch, engine::Event*) {
     engine::Ptr<UIBase> keep(this);
     if (touchInside(touch) && !movedSincePress()) {
-        if (pressed_ && touchEnd_) touchEnd_(this);
+        if (pressed_) fireTouchCallback(touchEnd_);
         if (touchRule_ == TR_TOGGLE) {
             setChecked(!checked_, false, false);
         } else if (touchRule_ == TR_CHECK_ONLY && !checked_) {
             setChecked(true, false, false);
         }
-    } else if (touchCancel_) {
-        touchCancel_(this);
+    } else {
+        fireTouchCallback(touchCancel_);
     }
     pressed_ = false;
 }

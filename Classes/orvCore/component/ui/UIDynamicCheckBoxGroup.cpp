@@ -484,7 +484,7 @@ void UIDynamicCheckBoxGroup::installTouch() {
     engine::TouchListener* listener = engine::TouchListener::create();
     listener->setSwallow(false);
     listener->onBegan = [this](engine::Touch* touch, engine::Event* event) {
-        if (!getTouchRectInWorldTransform().contains(touch->location())) return false;
+        if (!isTouchAdmitted() || !getTouchRectInWorldTransform().contains(touch->location())) return false;
         if (event) event->stopPropagation();
         return getEnableUserTouch();
     };
@@ -498,7 +498,8 @@ void UIDynamicCheckBoxGroup::installTouch() {
             if (!tab || !tab->touchRect.contains(point)) continue;
             if (tab->index == selectedTab_) return;
             if (locked_.count(tab->index)) {
-                if (lockedTabCallback) lockedTabCallback(tab->index);
+                // A copy: the handler may set a new callback on this group.
+                if (const std::function<void(int)> locked = lockedTabCallback) locked(tab->index);
                 return;
             }
             if (!keepTouch_) setEnableUserTouch(false);
@@ -570,7 +571,7 @@ void UIDynamicCheckBoxGroup::update(float dt) {
         if (j != selectedTab_) continue;
         if (hasPages_) setCurrentLayerByIndex(j, false);
         if (selectActionId_ >= 0) UIEditorActions::runGameAction(this, selectActionId_);
-        if (tabChangedCallback) tabChangedCallback(j);
+        if (const std::function<void(int)> changed = tabChangedCallback) changed(j);
         runLayoutAction(marker_.get(), eased(markerEase_, engine::act::moveTo(reLayoutDuration_, {x, 0})));
     }
 }

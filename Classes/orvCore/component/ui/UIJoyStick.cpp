@@ -1,8 +1,10 @@
 #include "orvCore/component/ui/UIJoyStick.h"
 
 #include <cmath>
+#include <utility>
 
 #include "orvCore/component/base/GlobleConfig.h"
+#include "orvCore/component/ui/AnyFingerTouch.h"
 #include "orvCore/component/ui/ControlManager.h"
 #include "orvCore/component/ui/UIControlData.h"
 #include "orvCore/component/ui/UIManager.h"
@@ -110,19 +112,19 @@ bool JoyStickBase::startListening() {
     core_.tickCounter = 0;
     engine::Events* events = engine::Events::current();
     if (core_.touchMode == 1) {
-        engine::MultiTouchListener* listener = engine::MultiTouchListener::create();
-        listener->onBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        AnyFingerHandlers handlers;
+        handlers.began = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
             onTouchesBegan(t, e);
         };
-        listener->onMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        handlers.moved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
             onTouchesMoved(t, e);
         };
-        listener->onEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        handlers.ended = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
             onTouchesEnded(t, e);
         };
-        listener->onCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-            onTouchesEnded(t, e);
-        };
+        handlers.cancelled = handlers.ended;
+        handlers.tracks = [this](int touchId) { return core_.trackedTouchId == touchId; };
+        engine::TouchListener* listener = createAnyFingerListener(std::move(handlers));
         if (events) events->add(listener, this);
         multiListener_ = listener;
         return true;
@@ -153,12 +155,12 @@ void JoyStickBase::enter(engine::Vec2 point, int window) {
     core_.touching = true;
     core_.thumbPoint = point;
     engine::Ptr<UIBase> keep(this);
-    if (touchEnter_) touchEnter_(this);
-    if (touchDouble_ && core_.countTap(window)) touchDouble_(this);
+    fireTouchCallback(touchEnter_);
+    if (touchDouble_ && core_.countTap(window)) fireTouchCallback(touchDouble_);
 }
 
 bool JoyStickBase::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!core_.active) return false;
+    if (!core_.active || !UIManager::getInstance()->admitsTouchAt(this)) return false;
     const engine::Vec2 point = toLocal(touch->location());
     if (!core_.inCircle(point)) return false;
     enter(point, singleTouchDoubleTapWindow_);
@@ -173,11 +175,11 @@ void JoyStickBase::onTouchEnded(engine::Touch*, engine::Event*) {
     core_.thumbPoint = core_.centrePoint;
     core_.touching = false;
     engine::Ptr<UIBase> keep(this);
-    if (touchEnd_) touchEnd_(this);
+    fireTouchCallback(touchEnd_);
 }
 
 void JoyStickBase::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (!core_.active) return;
+    if (!core_.active || !UIManager::getInstance()->admitsTouchAt(this)) return;
     if (multiTouchNeedsLayer_ && (UIManager::getInstance()->getCurrentTouchLayerMask() & 1) == 0) return;
     for (engine::Touch* touch : touches) {
         const engine::Vec2 point = toLocal(touch->location());
@@ -200,7 +202,7 @@ void JoyStickBase::onTouchesEnded(const std::vector<engine::Touch*>& touches, en
     for (engine::Touch* touch : touches) {
         if (touch->id() != core_.trackedTouchId) continue;
         engine::Ptr<UIBase> keep(this);
-        if (touchEnd_) touchEnd_(this);
+        fireTouchCallback(touchEnd_);
         core_.trackedTouchId = JoyStickCore::kNoTouch;
         core_.thumbPoint = core_.centrePoint;
         core_.touching = false;
@@ -307,7 +309,7 @@ void UIJoyStick::update(float dt) {
     follow(thumbPlayer_.get());
     follow(thumbSprite_.get());
     engine::Ptr<UIBase> keep(this);
-    if (core_.touching && touching_) touching_(this);
+    if (core_.touching) fireTouchCallback(touching_);
 }
 
 }  // namespace cc

@@ -108,7 +108,7 @@ private:
     int singleTouchDoubleTapWindow_;
     int multiTouchDoubleTapWindow_;
     bool multiTouchNeedsLayer_;
-    engine::Ptr<engine::MultiTouchListener> multiListener_;
+    engine::Ptr<engine::TouchListener> multiListener_;
 };
 
 class UIJoyStick : public CreateT<UIJoyStick, JoyStickBase> {

@@ -93,7 +93,7 @@ void UIJoyStickWithFourButton::update(float dt) {
                                false, 0);
     }
     engine::Ptr<UIBase> keep(this);
-    if (core_.touching && touching_) touching_(this);
+    if (core_.touching) fireTouchCallback(touching_);
 }
 
 }  // namespace cc

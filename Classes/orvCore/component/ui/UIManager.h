@@ -133,6 +133,14 @@ public:
     UIBase* getPopUpFormOf(const engine::Node* node) const;
     // The live pop-ups, oldest first.
     std::vector<UIBase*> getPopUpForms() const;
+    // The pop-up that touches reach while pop-ups are open: the newest shown one that is not on its
+    // way out (its out action started); null when there is none. Touches its controls leave are
+    // swallowed below them, so nothing under it (older pop-ups, the main forms) is touched.
+    UIBase* getTouchOwnerPopUp() const;
+    // Whether a control at the node may take a touch now: inside the pop-up layer only the touch
+    // owner's controls may (a pop-up below it or on its way out takes none, nor does its touch
+    // block); whatever lies outside may (the owner keeps touches from what lies below it).
+    bool admitsTouchAt(const engine::Node* node) const;
 
     // ---- Pop-up backdrop and visible limit ----
     // Shows (fading in over 0.3 s) or hides (fading out over 0.2 s) the backdrop behind the pop-ups.
@@ -217,6 +225,9 @@ private:
     // Takes the stack entry out and posts the backdrop hide (stack now empty) and the form's removal.
     void takeOffStack(size_t index);
     void postRemoval(UIBase* form);
+    // A listener below every control of the pop-up that takes and swallows each touch while the
+    // pop-up owns the touches.
+    void addTouchFloor(UIBase* form);
     void applyVisibleLimit();
     // Screenshot of the running scene without the pop-ups, blurred into the second texture.
     void captureBlurredScreen();

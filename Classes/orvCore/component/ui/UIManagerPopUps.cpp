@@ -2,8 +2,10 @@
 #include "orvCore/component/ui/UIManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/actions/act.h"
+#include "engine/core/events.h"
 #include "engine/core/queue.h"
 #include "engine/nodes/render_target.h"
 #include "engine/nodes/sprite.h"
@@ -11,6 +13,7 @@
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/Tools.h"
 #include "orvCore/component/effect/SpriteBlur.h"
+#include "orvCore/component/ui/UIControlData.h"
 
 namespace cc {
 namespace {
@@ -52,9 +55,26 @@ UIBase* UIManager::popUpFormByName(const std::string& name, bool blur) {
     if (blur && popUpStack_.empty())
         engine::MainQueue::shared().postFor(alive_.weak(), [this] { showBlurEffect(true); });
     layer->add(form);
+    addTouchFloor(form);
     popUpStack_.push_back(form);
     applyVisibleLimit();
     return form;
+}
+
+void UIManager::addTouchFloor(UIBase* form) {
+    engine::Events* events = engine::Events::current();
+    engine::Node* floor = events ? engine::Node::create() : nullptr;
+    if (!floor) return;
+    // Touches go to the front-most node first: the lowest z of the form's subtree comes after all of
+    // the form's controls and before everything below the form.
+    form->add(floor, std::numeric_limits<int>::min());
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->setSwallow(true);
+    listener->onBegan = [form](engine::Touch*, engine::Event*) {
+        const UIManager* ui = existing();
+        return ui && ui->getTouchOwnerPopUp() == form;
+    };
+    events->add(listener, floor);
 }
 
 void UIManager::postRemoval(UIBase* form) {
@@ -152,6 +172,25 @@ std::vector<UIBase*> UIManager::getPopUpForms() const {
     for (const WeakNodeRef<UIBase>& form : popUpStack_)
         forms.push_back(form.get());
     return forms;
+}
+
+UIBase* UIManager::getTouchOwnerPopUp() const {
+    prunePopUps();
+    for (auto it = popUpStack_.rbegin(); it != popUpStack_.rend(); ++it) {
+        UIBase* form = it->get();
+        if (!form->isLeaving() && isShownInTree(form)) return form;
+    }
+    return nullptr;
+}
+
+bool UIManager::admitsTouchAt(const engine::Node* node) const {
+    const engine::Node* layer = popUps_.get();
+    if (!layer) return true;
+    while (node && node->parent() != layer)
+        node = node->parent();
+    // Outside the pop-up layer, or on a node of the layer that is no form.
+    if (!node || !dynamic_cast<const UIBase*>(node)) return true;
+    return node == getTouchOwnerPopUp();
 }
 
 // ---- Backdrop ----

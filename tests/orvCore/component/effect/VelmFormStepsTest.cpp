@@ -186,6 +186,20 @@ TEST_F(FormStepsTest, EachFormStepActsOnTheFormsThatExistWhenItRuns) {
     }
 }
 
+// Steps 47 and 48 on a node of the older of two pop-ups of one name act on that pop-up.
+TEST_F(FormStepsTest, TheNodesOwnPopUpIsTheOneThatHoldsIt) {
+    for (const std::string step : {"closePopUp", "outPopUp"}) {
+        resetActions();
+        ui()->initUISystem(stage());
+        loadActions("action 0\n  " + step + "\n");
+        UIBase* older = popUp("shop");
+        UIBase* newer = popUp("shop");
+        ASSERT_TRUE(actions()->runActionByNode(older->findChildByName("shop", "bt1"), 0, -1));
+        frames().steps(2);
+        EXPECT_EQ(ui()->getPopUpForms(), (std::vector<UIBase*>{newer})) << step;
+    }
+}
+
 TEST_F(FormStepsTest, ControlsRunTheirEnterAndOutActionsThroughTheCreator) {
     loadActions(
         "action 0\n  init color 0x00FFFFFF\n  fadeIn 0.5\naction 1\n  sequence\n    fadeOut 0.25\n    "

@@ -101,6 +101,25 @@ TEST_P(CheckBoxTest, FacesFollowTheStateByDisplayMode) {
     EXPECT_EQ(over->getFacePlayer(F::FACE_CHECKED)->z(), 1);
 }
 
+// A handler that sets a new callback of its kind on its own box, then goes on with what it captured.
+TEST_P(CheckBoxTest, AHandlerMayReplaceItsOwnCallback) {
+    cc::UICheckBoxBase* cb = box("cb");
+    std::string log;
+    const std::string note(64, '*');
+    cb->setTouchEndCallback([&log, note](cc::UIBase* self) {
+        self->setTouchEndCallback(nullptr);
+        log += note;
+    });
+    cb->setTouchCancelCallback([&log, note](cc::UIBase* self) {
+        self->setTouchCancelCallback(nullptr);
+        log += note;
+    });
+    input().tap(centreOf(cb));
+    input().press(centreOf(cb));
+    input().release({650, 50});
+    EXPECT_EQ(log, note + note);
+}
+
 TEST_P(CheckBoxTest, TouchScriptsToggleTheBox) {
     cc::UICheckBoxBase* cb = box("cb");
     const engine::Vec2 in = centreOf(cb);

@@ -245,6 +245,35 @@ TEST_F(UIAniBoxTest, TapAndModalBoxesFollowTheirTouchRules) {
     }
 }
 
+// A box's handler that sets a new callback of its kind on the box, then goes on with what it
+// captured (the achievement detail's slide does this).
+TEST_F(UIAniBoxTest, AHandlerMayReplaceItsOwnCallback) {
+    cc::UIBase* form = popUp("touch");
+    for (const char* name : {"tap", "modal"}) {
+        auto* box = child<cc::UIAniBox>(form, name);
+        for (bool end : {false, true}) {
+            std::string log;
+            auto replaceOwn = [&log, end, note = std::string(64, '*')](cc::UIBase* self) {
+                if (end) {
+                    self->setTouchEndCallback(nullptr);
+                } else {
+                    self->setTouchEnterCallback(nullptr);
+                }
+                log += note;
+            };
+            if (end) {
+                box->setTouchEndCallback(replaceOwn);
+            } else {
+                box->setTouchEnterCallback(replaceOwn);
+            }
+            child(form, "modal")->setVisible(std::string(name) == "modal");
+            input().tap(centreOf(box));
+            frames().step();
+            EXPECT_EQ(log, std::string(64, '*')) << name << (end ? " end" : " enter");
+        }
+    }
+}
+
 TEST_F(UIAniBoxTest, BoxesRefuseTouchesWhileHiddenDisabledTransparentOrEntering) {
     cc::UIBase* form = popUp("touch");
     auto* tap = child<cc::UIAniBox>(form, "tap");

@@ -118,7 +118,10 @@ TEST_F(UIBaseTest, TouchRectangleFollowsTheAnchorType) {
 }
 
 TEST_F(UIBaseTest, DisabledTouchSwallowsTouchesUntilTheNextTurnAfterEnabling) {
-    cc::UIBase* shop = shopOnStage();
+    // A main form: an open pop-up would keep every touch from what lies below it anyway.
+    setUpScene();
+    ui()->runWithFormByName("shop", 0);
+    cc::UIBase* shop = ui()->getRunningForm(0);
     ASSERT_NE(shop, nullptr);
     // A listener behind the form (on the scene itself) sees what the block lets through.
     int behind = 0;

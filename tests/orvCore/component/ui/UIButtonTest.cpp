@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ControlFixture.h"
@@ -205,6 +206,78 @@ TEST_F(UIButtonTest, NoTouchWhileTheEnterActionRunsOrTheTouchIsOff) {
     EXPECT_EQ(seen.enter, 1);
     input().tap(centreOf(late));
     EXPECT_EQ(seen.end, 2);
+}
+
+TEST_F(UIButtonTest, TheTouchGuardHoldsOffSingleAndMultiTouchPresses) {
+    for (const char* name : {"bt1", "multi"}) {
+        cc::UIButton* b = button(name);
+        const int finger = b->isMultiTouch() ? 1 : 0;
+        Seen seen;
+        watch(b, seen);
+        ui()->setSingleTouchCounter(3);
+        input().tap(centreOf(b), finger);
+        EXPECT_EQ(seen.enter, 0) << name;
+        EXPECT_FALSE(b->isPressed()) << name;
+        frames().steps(3);  // the guard counts down once a frame
+        input().tap(centreOf(b), finger);
+        EXPECT_EQ(seen.enter, 1) << name;
+        EXPECT_EQ(seen.end, 1) << name;
+    }
+}
+
+// A handler that sets a new callback of its kind on its own button, then goes on with what it
+// captured: the running closure must outlive the replacement.
+TEST_F(UIButtonTest, AHandlerMayReplaceItsOwnCallback) {
+    using Setter = std::function<void(cc::UIButton*, cc::UITouchCallback)>;
+    struct Case {
+        const char* name;
+        Setter set;
+        std::function<void(cc::UIButton*)> gesture;
+    };
+    auto tap = [this](cc::UIButton* b) { input().tap(centreOf(b)); };
+    const Case cases[] = {
+        {"enter", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchEnterCallback(std::move(f)); },
+         tap},
+        {"end", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchEndCallback(std::move(f)); }, tap},
+        {"cancel", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchCancelCallback(std::move(f)); },
+         [this](cc::UIButton* b) {
+             input().press(centreOf(b));
+             input().release({650, 50});
+         }},
+        {"double", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchDoubleCallback(std::move(f)); },
+         [this, tap](cc::UIButton* b) {
+             tap(b);
+             frames().advance(0.05);
+             tap(b);
+         }},
+        {"touching", [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchingCallback(std::move(f)); },
+         [this](cc::UIButton* b) {
+             input().press(centreOf(b));
+             frames().advance(0.2);
+             input().release(centreOf(b));
+         }},
+        {"hold",
+         [](cc::UIButton* b, cc::UITouchCallback f) { b->setTouchAndHoldCallback(std::move(f), 0.1f); },
+         [this](cc::UIButton* b) {
+             input().press(centreOf(b));
+             frames().advance(0.3);
+             input().release(centreOf(b));
+         }},
+    };
+    for (const char* name : {"bt1", "multi"}) {
+        for (const Case& c : cases) {
+            cc::UIButton* b = button(name);
+            std::string log;
+            const Setter& set = c.set;
+            set(b, [&log, &set, note = std::string(64, '*')](cc::UIBase* self) {
+                set(static_cast<cc::UIButton*>(self), [](cc::UIBase*) {});
+                log += note;
+            });
+            c.gesture(b);
+            frames().advance(1.0);
+            EXPECT_EQ(log, std::string(64, '*')) << name << " " << c.name;
+        }
+    }
 }
 
 TEST_F(UIButtonTest, TwoTapsWithinFourTicksAreADoubleTapAndAThirdStartsANewPair) {

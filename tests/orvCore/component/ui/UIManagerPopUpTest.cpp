@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../../../support/UIFixture.h"
+#include "ControlFixture.h"
 #include "actionwriter/ActionWriter.h"
 #include "engine/nodes/render_target.h"
 #include "engine/nodes/sprite.h"
 #include "orvCore/component/effect/VelmActionCreater.h"
 #include "orvCore/component/effect/VelmActionDataManager.h"
+#include "orvCore/component/ui/UIButton.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace {
@@ -291,6 +294,170 @@ TEST_F(UIManagerPopUpTest, TheTouchGuardCountsDownOncePerFrame) {
     EXPECT_EQ(ui()->getSingleTouchCounter(), 2);
     frames().steps(5);
     EXPECT_EQ(ui()->getSingleTouchCounter(), 0);
+}
+
+// ---- Touches while pop-ups are open ----
+
+// A main form and two pop-ups whose buttons lie on one spot; "confirm" also holds a swallowing
+// button over a plain one (value 8) and a multi-touch button, and the main form a multi-touch one.
+const std::string kTouchForms = std::string(uitest::kControlTypes) + R"(
+form hud
+  pause UIButton rect 100 100 200 100
+  multi UIButton rect 400 400 200 100 values 0 -1 -1 -1 -1 1 -1 -1 0 0
+form shop
+  buy UIButton rect 100 100 200 100
+form confirm
+  ok    UIButton rect 150 120 200 100 z 1
+  plain UIButton rect 100 700 200 100 z 1
+  keeps UIButton rect 100 700 200 100 z 2 values 0 -1 -1 -1 -1 0 -1 -1 1 0
+  multi UIButton rect 400 400 200 100 values 0 -1 -1 -1 -1 1 -1 -1 0 0
+)";
+
+class PopUpTouchTest : public uitest::ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        loadLayout(kTouchForms);
+        setUpScene();
+        ui()->runWithFormByName("hud", 0);
+        hud = ui()->getRunningForm(0);
+        // What nobody took: a listener on the scene, behind every form, and one for all touches.
+        auto* scene = engine::TouchListener::create();
+        scene->onBegan = [this](engine::Touch*, engine::Event*) { return ++sceneTouches, true; };
+        context().events().add(scene, stage());
+        auto* all = engine::MultiTouchListener::create();
+        all->onBegan = [this](const std::vector<engine::Touch*>&, engine::Event*) { ++allTouches; };
+        context().events().add(all, stage());
+        frames().step();
+    }
+
+    cc::UIBase* open(const std::string& name) {
+        cc::UIBase* form = ui()->popUpFormByName(name, false);
+        frames().step();
+        return form;
+    }
+    // Counts the clicks of an element.
+    void count(cc::UIBase* form, const std::string& element) {
+        cc::UIBase* control = child(form, element);
+        ASSERT_NE(control, nullptr) << element;
+        const std::string key = form->getFormName() + "/" + element;
+        clicks[key] = 0;
+        control->setTouchEndCallback([this, key](cc::UIBase*) { ++clicks[key]; });
+    }
+    // The clicks since the last call, and what reached the scene and the all-touches listener.
+    std::map<std::string, int> taken() {
+        std::map<std::string, int> seen = clicks;
+        seen["scene"] = sceneTouches;
+        seen["all"] = allTouches;
+        for (auto& [key, n] : clicks)
+            n = 0;
+        sceneTouches = allTouches = 0;
+        return seen;
+    }
+
+    cc::UIBase* hud = nullptr;
+    std::map<std::string, int> clicks;
+    int sceneTouches = 0;
+    int allTouches = 0;
+};
+
+using Taken = std::map<std::string, int>;
+
+TEST_F(PopUpTouchTest, ATouchReachesOnlyTheTopmostPopUpsControls) {
+    const engine::Vec2 spot = centreOf(hud, "pause");  // inside buy and ok too
+    count(hud, "pause");
+    ASSERT_EQ(taken(), (Taken{{"hud/pause", 0}, {"scene", 0}, {"all", 0}}));
+    input().tap(spot);
+    EXPECT_EQ(taken(), (Taken{{"hud/pause", 1}, {"scene", 1}, {"all", 1}}));  // no pop-up: the old way
+
+    cc::UIBase* shop = open("shop");
+    count(shop, "buy");
+    input().tap(spot);
+    EXPECT_EQ(taken(), (Taken{{"hud/pause", 0}, {"shop/buy", 1}, {"scene", 0}, {"all", 0}}));
+
+    cc::UIBase* confirm = open("confirm");
+    for (const char* element : {"ok", "plain", "keeps"})
+        count(confirm, element);
+    input().tap(spot);
+    EXPECT_EQ(taken(), (Taken{{"hud/pause", 0},
+                              {"shop/buy", 0},
+                              {"confirm/ok", 1},
+                              {"confirm/plain", 0},
+                              {"confirm/keeps", 0},
+                              {"scene", 0},
+                              {"all", 0}}));
+    // Away from every control: swallowed by the top pop-up all the same.
+    input().tap({650, 50});
+    EXPECT_EQ(taken()["scene"], 0);
+    // Inside the form, value 8 still decides: the swallowing button keeps the touch from the one below.
+    input().tap(centreOf(confirm, "keeps"));
+    EXPECT_EQ(taken(), (Taken{{"hud/pause", 0},
+                              {"shop/buy", 0},
+                              {"confirm/ok", 0},
+                              {"confirm/plain", 0},
+                              {"confirm/keeps", 1},
+                              {"scene", 0},
+                              {"all", 0}}));
+    child(confirm, "keeps")->setSwallowTouches(false);
+    input().tap(centreOf(confirm, "keeps"));
+    EXPECT_EQ(taken()["confirm/plain"], 1);
+
+    // A hidden pop-up owns nothing: the one below it takes the touches.
+    confirm->setVisible(false);
+    input().tap(spot);
+    EXPECT_EQ(taken()["shop/buy"], 1);
+}
+
+TEST_F(PopUpTouchTest, MultiTouchControlsTakeTouchesOnlyInTheTopmostPopUp) {
+    const engine::Vec2 spot = centreOf(hud, "multi");
+    count(hud, "multi");
+    cc::UIBase* confirm = open("confirm");
+    count(confirm, "multi");
+    input().tap(spot, 3);
+    Taken seen = taken();
+    EXPECT_EQ(seen["confirm/multi"], 1);
+    EXPECT_EQ(seen["hud/multi"], 0);
+    EXPECT_EQ(seen["all"], 0);
+    ui()->removePopUpForm(confirm);
+    input().tap(spot, 3);
+    EXPECT_EQ(taken()["hud/multi"], 1);
+}
+
+TEST_F(PopUpTouchTest, APopUpOnItsWayOutGivesTheTouchesBack) {
+    const engine::Vec2 spot = centreOf(hud, "pause");
+    count(hud, "pause");
+    cc::UIBase* shop = open("shop");
+    count(shop, "buy");
+    cc::UIBase* confirm = open("confirm");
+    count(confirm, "ok");
+
+    // The usual close: touch off, then the out action (0.2 s here, ending with nothing).
+    confirm->setOutActionId(5);
+    confirm->setTouchEnable(false);
+    confirm->runOutAction();
+    ASSERT_TRUE(ui()->isPopUpForm(confirm));
+    EXPECT_TRUE(confirm->isLeaving());
+    EXPECT_EQ(ui()->getTouchOwnerPopUp(), shop);
+    input().tap(spot);
+    EXPECT_EQ(taken(),
+              (Taken{{"hud/pause", 0}, {"shop/buy", 1}, {"confirm/ok", 0}, {"scene", 0}, {"all", 0}}));
+
+    // Off the stack, still on screen until the next turn: it blocks nothing either.
+    ui()->removePopUpForm(confirm);
+    ui()->removePopUpForm(shop);
+    ASSERT_EQ(shop->parent(), ui()->getPopUpLayer());
+    input().tap(spot);
+    EXPECT_EQ(taken(),
+              (Taken{{"hud/pause", 1}, {"shop/buy", 0}, {"confirm/ok", 0}, {"scene", 1}, {"all", 1}}));
+
+    // A pop-up that plays its enter action again owns the touches again.
+    frames().step();
+    cc::UIBase* again = open("confirm");
+    again->setOutActionId(5);
+    again->runOutAction();
+    again->runEnterAction();
+    EXPECT_FALSE(again->isLeaving());
+    EXPECT_EQ(ui()->getTouchOwnerPopUp(), again);
 }
 
 }  // namespace
