@@ -11,6 +11,7 @@
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 #include "engine/view/application.h"
+#include "orvCore/component/base/Tools.h"
 #include "orvCore/component/ui/richtext/ListenerComponent.h"
 #include "orvCore/component/ui/richtext/MyXMLVisitor.h"
 
@@ -27,31 +28,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Text put into an attribute of the wrapping tag.
-std::string escapeAttribute(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 bool isWhiteSpace(char32_t c) {
@@ -108,6 +84,33 @@ void RichText::removeTagDescription(const std::string& tag) {
 const RichText::TagBehavior* RichText::findTagDescription(const std::string& tag) {
     auto it = tagTable().find(tag);
     return it == tagTable().end() ? nullptr : &it->second;
+}
+
+std::string RichText::escapeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
 }
 
 // ---- Colour texts ----
@@ -200,8 +203,8 @@ RichText::~RichText() = default;
 bool RichText::appendXML(const std::string& xml) {
     char size[32];
     std::snprintf(size, sizeof size, "%f", getFontSize());
-    const std::string wrapped = "<font face=\"" + escapeAttribute(getFontFace()) + "\" size=\"" + size +
-                                "\" color=\"" + escapeAttribute(getFontColor()) + "\">" + xml + "</font>";
+    const std::string wrapped = "<font face=\"" + escapeText(getFontFace()) + "\" size=\"" + size +
+                                "\" color=\"" + escapeText(getFontColor()) + "\">" + xml + "</font>";
     MyXMLVisitor visitor(this);
     if (engine::XmlEvents::parse(wrapped, visitor)) return true;
     engine::log::debug("RichText: the markup is not well formed: %s", xml.c_str());
@@ -590,7 +593,8 @@ void RichText::handleTextRenderer(const RichElementText& element) {
         if (!label) return;
         const float textWidth = label->contentSize().width;
         leftSpaceWidth_ -= textWidth;
-        if (leftSpaceWidth_ >= 0) {
+        // A widget without width has no rows to wrap into: the text stays whole.
+        if (leftSpaceWidth_ >= 0 || !(width > 0)) {
             styleLabel(label, element);
             pushToRow(label);
             return;
@@ -616,8 +620,10 @@ void RichText::handleTextRenderer(const RichElementText& element) {
 }
 
 void RichText::handleImageRenderer(const RichElementImage& element, bool measured) {
+    // A missing picture is skipped; so is one named outside the app's files.
+    if (!Tools::isRelativeName(element.getFilePath())) return;
     engine::Sprite* sprite = engine::Sprite::create(element.getFilePath());
-    if (!sprite) return;  // a missing picture is skipped
+    if (!sprite) return;
     const engine::Size natural = sprite->contentSize();
     const bool sized = element.getWidth() != -1 || element.getHeight() != -1;
     float sx = 1, sy = 1;
