@@ -148,6 +148,26 @@ TEST_F(ParticleEmissionTest, ColourModesAndSizes) {
         if (c.rgbChanges) EXPECT_FLOAT_EQ(d.deltaColorG[0], -0.5f);
     }
 
+    // A colour mode the editor does not have changes no channel.
+    {
+        cc::ExtendParticleDataManager::destroyInstance();
+        particlewriter::Library lib;
+        std::string error;
+        ASSERT_TRUE(particlewriter::parseLibrary(
+            "group g\n  layer l\n    emitter e\nrecord g/l/e\n  const count 1\n  const life 2\n"
+            "  color-start 255 255 255 255\n  color-end 0 0 0 0\n",
+            lib, error))
+            << error;
+        lib.records[0].colorMode = 7;
+        ASSERT_TRUE(loadBytes(particlewriter::writeLibrary(lib)));
+        ParticleSystemQuadExtend* odd = systemFor("g\\l\\e");
+        frames().step(0.001);
+        const auto& d = odd->getParticleData();
+        EXPECT_EQ(d.deltaColorR[0], 0);
+        EXPECT_EQ(d.deltaColorA[0], 0);
+        EXPECT_FLOAT_EQ(d.colorR[0], 1);
+    }
+
     // Without a start colour timeline particles are white, whatever the other colour timelines say.
     cc::ExtendParticleDataManager::destroyInstance();
     ParticleSystemQuadExtend* white =

@@ -293,6 +293,17 @@ record spark/a/e
     EXPECT_EQ(spawned->position(), (engine::Vec2{110, 50}));  // the system's origin in the parent's space
 }
 
+TEST_F(ParticleGroupTest, ASpawnEventWithoutAnOwnerOrItsParentAddsNothing) {
+    ASSERT_TRUE(load("group spark\n  layer a\n    emitter e\n"));
+    const auto* spawn = library()->getEventHandler(cc::ExtendParticleDataManager::kEventSpawnGroup);
+    ASSERT_NE(spawn, nullptr);
+    (*spawn)(1, "spark", 0, 0, "", nullptr, nullptr, 0, 0);
+    engine::Ptr<cc::ParticleGroup> loose(cc::ParticleGroup::create());
+    (*spawn)(1, "spark", 0, 0, "", nullptr, loose.get(), 0, 0);
+    EXPECT_EQ(loose->childCount(), 0u);
+    EXPECT_EQ(stage()->childCount(), 0u);
+}
+
 TEST_F(ParticleGroupTest, ASoundEventPlaysItsStringValue) {
     roots().writeResource("sounds/pop.mp3", "x");
     ASSERT_TRUE(load(R"(
