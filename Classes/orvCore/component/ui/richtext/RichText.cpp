@@ -30,6 +30,31 @@ int hexDigit(char c) {
     return -1;
 }
 
+// Text put into an attribute of the wrapping tag.
+std::string escapeAttribute(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 bool isWhiteSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -87,30 +112,7 @@ const RichText::TagBehavior* RichText::findTagDescription(const std::string& tag
 }
 
 std::string RichText::escapeText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return escapeAttribute(text);
 }
 
 // ---- Colour texts ----
@@ -203,8 +205,8 @@ RichText::~RichText() = default;
 bool RichText::appendXML(const std::string& xml) {
     char size[32];
     std::snprintf(size, sizeof size, "%f", getFontSize());
-    const std::string wrapped = "<font face=\"" + escapeText(getFontFace()) + "\" size=\"" + size +
-                                "\" color=\"" + escapeText(getFontColor()) + "\">" + xml + "</font>";
+    const std::string wrapped = "<font face=\"" + escapeAttribute(getFontFace()) + "\" size=\"" + size +
+                                "\" color=\"" + escapeAttribute(getFontColor()) + "\">" + xml + "</font>";
     MyXMLVisitor visitor(this);
     if (engine::XmlEvents::parse(wrapped, visitor)) return true;
     engine::log::debug("RichText: the markup is not well formed: %s", xml.c_str());

@@ -107,7 +107,8 @@ public:
     // font tag; false (logged, nothing added) for markup the parser rejects.
     bool appendXML(const std::string& xml);
     // Text from outside the app (a nick name, a rival's name, a server's text) made safe to put into
-    // markup: & < > " ' become entities, so it shows as written.
+    // markup (as text or in a double-quoted attribute): & < > " become entities, so it shows as
+    // written.
     static std::string escapeText(const std::string& text);
 
     // ---- Elements ----

@@ -257,7 +257,7 @@ TEST_F(RichTextTest, AWidgetWithoutWidthPlacesEachTextWhole) {
 
 TEST_F(RichTextTest, OutsideTextIsEscapedToShowAsWritten) {
     const std::string nick = "<b>Tom & \"Jerry\"</b> 'x'";
-    EXPECT_EQ(RichText::escapeText(nick), "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; &apos;x&apos;");
+    EXPECT_EQ(RichText::escapeText(nick), "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; 'x'");
     RichText* widget = rich("Hi " + RichText::escapeText(nick), 400);
     std::vector<engine::Label*> runs = labels(widget);
     ASSERT_EQ(runs.size(), 1u);
