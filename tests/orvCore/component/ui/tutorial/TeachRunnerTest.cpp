@@ -88,6 +88,7 @@ constexpr const char* kWaitStep = "  step wait 10 -1 -1\n";
 TEST_F(TeachRunnerTest, StartingShowsTheLayerAndEntersStepZeroOnly) {
     tutorials(std::string("teach\n") + kTapStep + kWaitStep);
     runner()->runTeachByIndex(1);  // the tutorial count: nothing
+    runner()->runTeachByIndex(-1);
     EXPECT_EQ(layer(), nullptr);
     EXPECT_FALSE(runner()->isRunning());
     runner()->runTeachByIndex(0);
