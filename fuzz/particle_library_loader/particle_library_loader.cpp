@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as "ParticleEx/particle.bin", then samples every timeline of every record,
-// walks the emitter trees and builds the action of every motion path.
+// walks the emitter trees, builds the action of every motion path and builds the effect groups with
+// all their systems and sub-systems (each tree bounded by its particle limit).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,9 +11,13 @@
 #include "engine/services/log.h"
 #include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
+#include "orvCore/component/effect/ParticleGroup.h"
 
 // Keeps the answers alive.
 volatile double g_sink = 0;
+
+// Groups built per input; each may hold a full tree, so a few keep runs short.
+constexpr int kMaxGroupsBuilt = 4;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::log::setSink([](const engine::log::Record&) {}), true);
@@ -47,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& [name, path] : library->getPaths()) {
             if (path.points.size() > 256) continue;  // building is linear in the steps; keep runs short
             if (engine::Action* action = library->getPathAction(name, node.get())) sum += action->duration();
+        }
+    }
+    {
+        engine::Ptr<engine::Node> parent(engine::Node::create());
+        int built = 0;
+        for (const auto& [name, group] : library->getGroups()) {
+            if (++built > kMaxGroupsBuilt) break;
+            if (cc::ParticleGroup* effect = library->createParticleGroupByName(name)) {
+                parent->add(effect);
+                sum += static_cast<double>(effect->getParticleBudget()->used());
+            }
         }
     }
     cc::ExtendParticleDataManager::destroyInstance();

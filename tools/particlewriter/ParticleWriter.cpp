@@ -464,6 +464,14 @@ path wobble
             seeds.emplace_back("library_v" + std::to_string(version) + ".bin", writeLibrary(lib));
         }
         seeds.emplace_back("library_empty.bin", std::vector<uint8_t>{0x00, 0x6A, 0x00, 0x00});
+        // A record of the most particles with a child emitter of as many: past any tree's limit.
+        Library over;
+        std::string error;
+        if (parseLibrary("version 106\ngroup over\n  layer l\n    emitter p\n      emitter c\n"
+                         "record over/l/p\n  total 16384\nrecord over/l/p/c\n  total 16384\n",
+                         over, error)) {
+            seeds.emplace_back("library_over_limit.bin", writeLibrary(over));
+        }
     } else if (kind == "flyer") {
         Flyer flyer;
         std::string error;

@@ -83,6 +83,18 @@ std::vector<std::string> Tools::split(const std::string& text, const std::string
     return out;
 }
 
+bool Tools::isRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 engine::Vec2 Tools::ConvertPointFromGL(const engine::Vec2& point) {
     return {point.x, GlobleConfig::getInstance()->designSize.height - point.y};
 }

@@ -41,6 +41,10 @@ public:
     static void split(const std::string& text, const std::string& separators, std::vector<std::string>& out);
     static std::vector<std::string> split(const std::string& text, const std::string& separators);
 
+    // Whether a file name from data or markup may be opened: not empty, not absolute, no NUL byte
+    // and no ".." component.
+    static bool isRelativeName(const std::string& name);
+
     // Editor coordinates have their origin at the top: (x, design height - y).
     static engine::Vec2 ConvertPointFromGL(const engine::Vec2& point);
 

@@ -51,8 +51,8 @@ public:
     // Event types with built-in handlers.
     static constexpr int kEventPlaySound = 0;
     static constexpr int kEventSpawnGroup = 1;
-    // Emitter trees deeper than this end the read (no editor makes them).
-    static constexpr int kMaxEmitterDepth = 64;
+    // Emitters nest at most this deep below a layer; a deeper tree ends the read.
+    static constexpr int kMaxEmitterDepth = 16;
 
     // (event type, name, int value, float value, string value, emitting node, owner group node, x, y)
     using EventHandler = std::function<void(int type, const std::string& name, int intValue, float floatValue,

@@ -112,6 +112,11 @@ ParticleLayer* ParticleGroup::layerOf(const std::string& namePath, std::vector<s
     return layer;
 }
 
+const std::shared_ptr<ParticleTreeBudget>& ParticleGroup::getParticleBudget() {
+    if (!particleBudget_) particleBudget_ = std::make_shared<ParticleTreeBudget>(name());
+    return particleBudget_;
+}
+
 bool ParticleGroup::addParticleSystem(const std::string& namePath) {
     std::vector<std::string> rest;
     ParticleLayer* layer = layerOf(namePath, rest);

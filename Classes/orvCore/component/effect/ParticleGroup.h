@@ -16,11 +16,13 @@
 //       bubble->add(group, 10);
 //   }
 //
-// Showing a group (setVisible(true)) restarts it; hiding it only hides it.
+// Showing a group (setVisible(true)) restarts it; hiding it only hides it. All its systems share one
+// cc::ParticleTreeBudget: what would take the tree past its particle limit is not built.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "engine/core/node.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/effect/particle/ParticleNode.h"
+#include "orvCore/component/effect/particle/ParticleTreeBudget.h"
 
 namespace engine {
 class ShaderState;
@@ -84,6 +87,9 @@ public:
     // True while the group has layers and at least one has not finished.
     bool hasRunningLayers() const { return layerCount_ > 0 && runningLayerCount_ > 0; }
 
+    // What the group's systems and their sub-systems may allocate, shared by all of them.
+    const std::shared_ptr<ParticleTreeBudget>& getParticleBudget();
+
     // --- Editor operations (no caller in the game) ---
     // Pauses or resumes every system of every layer, only on a change.
     void setPauseEmissions(bool paused);
@@ -108,6 +114,7 @@ private:
     int runningLayerCount_ = 0;
     std::map<std::string, engine::Ptr<ParticleLayer>> layers_;
     bool emissionsPaused_ = false;
+    std::shared_ptr<ParticleTreeBudget> particleBudget_;
 };
 
 }  // namespace cc

@@ -6,6 +6,7 @@
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/InputStream.h"
+#include "orvCore/component/base/Tools.h"
 #include "orvCore/component/service/FileUtilsExtendAndroid.h"
 
 namespace cc {
@@ -31,15 +32,7 @@ std::optional<CompanionRecord> FileEncryptManager::parseCompanion(const std::vec
 }
 
 bool FileEncryptManager::isSafePieceName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
+    return Tools::isRelativeName(name);
 }
 
 std::string FileEncryptManager::getUnencryptString(const std::string& companionPath) {

@@ -24,6 +24,12 @@ void CustomListView::handleRelease(engine::Touch* touch) {
         startMagneticScroll();
 }
 
+void CustomListView::onStageExit() {
+    // A list taken off the stage mid-drag gets no release.
+    if (scrollingListView_.is(this)) scrollingListView_.reset();
+    ItemList::onStageExit();
+}
+
 engine::Vec2 CustomListView::outOfBoundary(engine::Vec2 addition) const {
     return ItemList::outOfBoundary(addition);
 }

@@ -19,12 +19,15 @@ public:
     CustomListView() = default;
     ~CustomListView() override;
 
-    // The list being dragged now, or null.
+    // The list being dragged now, or null: a release or a cancel ends the mark, and so does the list
+    // leaving the stage or being destroyed.
     static CustomListView* getScrollingListView() { return scrollingListView_.get(); }
     static void clearScrollingListView() { scrollingListView_.reset(); }
 
     // An empty function puts back the engine's inertia duration.
     void setAttenuatingAutoScrollTimeFunc(TimeFunction function) { timeFunction_ = std::move(function); }
+
+    void onStageExit() override;
 
 protected:
     void handlePress(engine::Touch* touch) override;

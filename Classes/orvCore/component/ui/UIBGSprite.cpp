@@ -7,10 +7,15 @@
 namespace cc {
 namespace {
 
+// The renderer knows repeat, mirrored repeat and clamp to edge; clamp to border (which OpenGL ES 2.0
+// lacks) and indices outside the table clamp to the edge.
 uint32_t wrapMode(int index) {
-    return index >= 0 && index < static_cast<int>(UIBGSprite::kWrapModes.size())
-               ? UIBGSprite::kWrapModes[index]
-               : UIBGSprite::kWrapModes[0];
+    if (index < 0 || index >= static_cast<int>(UIBGSprite::kWrapModes.size()))
+        return engine::gl::kClampToEdge;
+    const uint32_t mode = UIBGSprite::kWrapModes[static_cast<size_t>(index)];
+    const bool supported = mode == engine::gl::kRepeat || mode == engine::gl::kMirroredRepeat ||
+                           mode == engine::gl::kClampToEdge;
+    return supported ? mode : engine::gl::kClampToEdge;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 // Values (type 22 records): 0 enter action, 2 image file (leading spaces dropped), 3 horizontal wrap
 // mode (index into {repeat, mirrored repeat, clamp to edge, clamp to border}; the same value is the
-// out action id), 4 vertical wrap mode, 5 border colour ARGB.
+// out action id), 4 vertical wrap mode, 5 border colour ARGB. Clamp to border, which the renderer
+// lacks, and indices outside the table clamp to the edge.
 #pragma once
 
 #include <array>

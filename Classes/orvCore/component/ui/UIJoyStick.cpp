@@ -27,6 +27,8 @@ int JoyStickCore::strength() const {
 }
 
 engine::Vec2 JoyStickCore::direction() const {
+    // A stick without a circle points nowhere, as its strength is 0.
+    if (radius <= 0) return {};
     const engine::Vec2 d = thumbPoint - centrePoint;
     const float length = d.length();
     return length > 0 ? d / length : engine::Vec2{};

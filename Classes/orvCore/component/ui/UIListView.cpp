@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/services/log.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/ui/UIControlData.h"
 #include "orvCore/component/ui/UIManager.h"
@@ -285,17 +286,14 @@ UIListView::Direction UIListView::getDirection() const {
 float UIListView::rowStride() const {
     CustomListView* list = list_.get();
     const float margin = list ? list->itemsMargin() : 0;
-    const float extent = vertical() ? prototypeSize_.height : prototypeSize_.width;
-    // A stride below one point would make every row visible at once.
-    return std::max(1.0f, extent + margin);
+    return prototypeSize_.height + margin;
 }
 
 float UIListView::listLength() const {
     if (itemCount_ <= 0) return 0;
     CustomListView* list = list_.get();
     const float margin = list ? list->itemsMargin() : 0;
-    const float extent = vertical() ? prototypeSize_.height : prototypeSize_.width;
-    return itemCount_ * extent + (itemCount_ - 1) * margin;
+    return itemCount_ * prototypeSize_.height + (itemCount_ - 1) * margin;
 }
 
 engine::Vec2 UIListView::rowPosition(const engine::ui::Panel* cell, int row) const {
@@ -304,34 +302,21 @@ engine::Vec2 UIListView::rowPosition(const engine::ui::Panel* cell, int row) con
     const engine::Size size = cell->contentSize();
     const engine::ui::ListGravity gravity =
         list ? list->gravity() : engine::ui::ListGravity::CenterHorizontal;
-    if (vertical()) {
-        const float height = list ? list->innerContainerSize().height : 0;
-        float x = (view.width - size.width) / 2;
-        if (gravity == engine::ui::ListGravity::Left) x = 0;
-        if (gravity == engine::ui::ListGravity::Right) x = view.width - size.width;
-        return {x, height - (row + 1) * rowStride()};
-    }
-    float y = (view.height - size.height) / 2;
-    if (gravity == engine::ui::ListGravity::Bottom) y = 0;
-    if (gravity == engine::ui::ListGravity::Top) y = view.height - size.height;
-    return {row * rowStride(), y};
+    const float height = list ? list->innerContainerSize().height : 0;
+    float x = (view.width - size.width) / 2;
+    if (gravity == engine::ui::ListGravity::Left) x = 0;
+    if (gravity == engine::ui::ListGravity::Right) x = view.width - size.width;
+    return {x, height - (row + 1) * rowStride()};
 }
 
 std::pair<int, int> UIListView::getVisibleRowsInPoolMode() const {
     CustomListView* list = list_.get();
-    if (!list || itemCount_ <= 0) return {0, -1};
     const float stride = rowStride();
+    if (!list || itemCount_ <= 0 || !vertical() || !(stride > 0)) return {0, -1};
     const engine::Vec2 position = list->innerContainerPosition();
-    float fromStart;
-    float toEnd;
-    if (vertical()) {
-        const float height = containerLength();
-        fromStart = height - (viewLength() - position.y);  // the window's top, measured from the top
-        toEnd = height + position.y;                       // the window's bottom
-    } else {
-        fromStart = -position.x;
-        toEnd = -position.x + viewLength();
-    }
+    const float height = containerLength();
+    const float fromStart = height - (viewLength() - position.y);  // the window's top, measured from the top
+    const float toEnd = height + position.y;                       // the window's bottom
     int first = static_cast<int>(std::floor(fromStart / stride));
     int last = static_cast<int>(std::ceil(toEnd / stride)) - 1;
     first = std::max(first, 0);
@@ -371,7 +356,19 @@ void UIListView::clearPool() {
     freeCells_.clear();
     cellRows_.clear();
     rowCells_.clear();
+    prototypeSize_ = {};
     relayoutPending_ = false;
+}
+
+bool UIListView::keepPoolModeForRows() {
+    if (poolCells_.empty() || rowStride() > 0) return true;
+    // Rows that take no room would make every point of the view a row, and the pool would grow
+    // a cell a frame for ever.
+    engine::log::warn("UIListView %s: pool rows take %g points; no pool mode", getElementName().c_str(),
+                      static_cast<double>(rowStride()));
+    forceRefreshInPoolMode();
+    poolMode_ = false;
+    return false;
 }
 
 void UIListView::setUseItemPoolMode(bool use, bool allowEmptyPool, int poolSize, int itemCount,
@@ -385,12 +382,18 @@ void UIListView::setUseItemPoolMode(bool use, bool allowEmptyPool, int poolSize,
     updater_ = std::move(updater);
     CustomListView* list = list_.get();
     if (!use || !list) return;
+    if (!vertical()) {
+        engine::log::warn("UIListView %s: pool mode needs a vertical list", getElementName().c_str());
+        poolMode_ = false;
+        return;
+    }
     for (int i = 0; i < poolSize_; ++i)
         growPool();
+    if (!keepPoolModeForRows()) return;
     list->forceLayout();
     const float length = std::max(listLength(), viewLength());
     setContainerLength(length, false);
-    if (vertical()) list->setInnerContainerPosition({0, viewLength() - length});
+    list->setInnerContainerPosition({0, viewLength() - length});
     // Rows laid out at once, before the first frame.
     const int ready = std::min(std::max(0, preAddedCount), itemCount_);
     for (int row = 0; row < ready && !freeCells_.empty(); ++row) {
@@ -412,13 +415,9 @@ void UIListView::setItemPoolAllShowCount(int count) {
     const engine::Vec2 position = list->innerContainerPosition();
     const float length = std::max(listLength(), viewLength());
     setContainerLength(length, false);
-    if (vertical()) {
-        // The same distance from the top: the rows in view stay.
-        const float y = std::clamp(position.y + oldLength - length, viewLength() - length, 0.0f);
-        list->setInnerContainerPosition({position.x, y});
-    } else {
-        list->setInnerContainerPosition({std::clamp(position.x, viewLength() - length, 0.0f), position.y});
-    }
+    // The same distance from the top: the rows in view stay.
+    const float y = std::clamp(position.y + oldLength - length, viewLength() - length, 0.0f);
+    list->setInnerContainerPosition({position.x, y});
 }
 
 void UIListView::forceRefreshInPoolMode() {
@@ -438,18 +437,19 @@ engine::Node* UIListView::getItemByIndexInPoolMode(int row) const {
 void UIListView::update(float dt) {
     CustomListView* list = list_.get();
     if (!poolMode_ || !factory_ || !list || (poolCells_.empty() && !allowEmptyPool_)) return;
-    const engine::ui::ScrollDirection direction = list->direction();
-    if (direction != engine::ui::ScrollDirection::Vertical &&
-        direction != engine::ui::ScrollDirection::Horizontal)
-        return;
+    // Pool mode runs on vertical lists only.
+    if (list->direction() != engine::ui::ScrollDirection::Vertical) return;
     engine::Ptr<UIListView> keep(this);
 
     const auto [first, last] = getVisibleRowsInPoolMode();
     const int visible = std::max(0, last - first + 1);
-    if (static_cast<int>(poolCells_.size()) < visible) {
+    // An empty pool takes its first cell to learn how much room a row takes.
+    const int wanted = poolCells_.empty() && itemCount_ > 0 ? std::max(1, visible) : visible;
+    if (static_cast<int>(poolCells_.size()) < wanted) {
         const size_t before = poolCells_.size();
         growPool();
         if (poolCells_.size() != before) relayoutPending_ = true;
+        if (!keepPoolModeForRows()) return;
     }
     const float length = std::max(listLength(), viewLength());
     if (containerLength() != length) {
@@ -557,7 +557,7 @@ void UIListView::beforeRunEnterAction() {
 }
 
 void UIListView::onStageExit() {
-    if (CustomListView::getScrollingListView() == list_.get()) CustomListView::clearScrollingListView();
+    // The inner list forgets being dragged as it leaves with the control.
     UIBase::onStageExit();
 }
 

@@ -11,11 +11,11 @@
 // Each item sits in a cell (a touch-enabled panel of the item's size, swallowing touches unless
 // bListViewDefaultNotSwallowTouch is set); the cells forward their touches to the list, which drags.
 //
-// Pool mode: only the rows near the visible window have cells; each frame the list finds the visible
-// rows, grows the pool by one cell when it is too small, keeps the container as long as the list,
-// and hands every row that comes into view a free cell, calling the updater with (item, row). Rows
-// stand from the top (vertical) or the left (horizontal), each taking the prototype's extent plus
-// the margin.
+// Pool mode (vertical lists): only the rows near the visible window have cells; each frame the list
+// finds the visible rows, grows the pool by one cell when it is too small, keeps the container as
+// long as the list, and hands every row that comes into view a free cell, calling the updater with
+// (item, row). Rows stand from the top, each taking the prototype's height plus the margin; rows
+// that take no room (height plus margin 0 or less) give no pool mode.
 //
 // Values (type 8 records): 0 anchor type, 1 enter action, 2 out action, 3 direction (1 vertical,
 // 2 horizontal), 4 bounce (1), 5 gravity, 6 margin (float), 7 inertia (1), 8 magnetic type, 9 scroll
@@ -86,6 +86,7 @@ public:
     Direction getDirection() const;
 
     // ---- Pool mode ----
+    // Ends any pool mode and empties the list; with `use`, builds the pool (a vertical list only).
     void setUseItemPoolMode(bool use, bool allowEmptyPool, int poolSize, int itemCount, ItemFactory factory,
                             ItemUpdater updater, int preAddedCount);
     // A new row count; the rows in view stay in view.
@@ -127,6 +128,8 @@ private:
     float rowStride() const;
     engine::Vec2 rowPosition(const engine::ui::Panel* cell, int row) const;
     void growPool();
+    // False (pool mode ended, one log line) when the pool's rows take no room.
+    bool keepPoolModeForRows();
     void setContainerLength(float length, bool keepPosition);
     void clearPool();
 

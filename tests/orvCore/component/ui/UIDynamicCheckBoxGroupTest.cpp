@@ -80,6 +80,22 @@ TEST_F(TabBarTest, TheChosenTabWidensAndTheOthersShareTheRest) {
     EXPECT_EQ(tabs->getTab(1)->player.get()->position(), (engine::Vec2{0, 5}));
 }
 
+TEST_F(TabBarTest, ABarOfOneTabWithoutATextureWidthHasNoNormalWidthAndScaleOne) {
+    std::string layout = barForm();
+    const std::string four = "4 \"n.png\" \"s.png\" 1 40";
+    layout.replace(layout.find(four), four.size(), "1 \"n.png\" \"none.png\" 0 40");
+    load(layout);
+    form = popUp("f");
+    auto* tabs = child<UIDynamicCheckBoxGroup>(form, "bar");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->getTabCount(), 1);
+    EXPECT_EQ(tabs->getSelectedWidth(), 160);
+    EXPECT_EQ(tabs->getNormalWidth(), 0);
+    ASSERT_NE(tabs->getTab(0), nullptr);
+    EXPECT_EQ(tabs->getTab(0)->x(), 80);
+    if (engine::Sprite* sprite = tabs->getTab(0)->sprite.get()) EXPECT_EQ(sprite->scaleX(), 1);
+}
+
 TEST_F(TabBarTest, TappingTabsSwitchesWithAnAnimatedRelayout) {
     UIDynamicCheckBoxGroup* tabs = bar();
     std::vector<int> changed, lockedTaps;

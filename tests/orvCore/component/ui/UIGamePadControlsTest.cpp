@@ -53,6 +53,17 @@ TEST_F(GamePadControlsTest, ASingleTouchStickTakesTouchesInItsCircleAndKeepsTheT
     EXPECT_EQ(stick->getStrength(), 0);
 }
 
+TEST_F(GamePadControlsTest, AStickWithoutACircleHasNoStrengthAndNoDirection) {
+    cc::JoyStickCore core;
+    core.centrePoint = {10, 10};
+    core.thumbPoint = {20, 10};  // where a multi-touch stick takes its first touch
+    EXPECT_EQ(core.strength(), 0);
+    EXPECT_EQ(core.direction(), (engine::Vec2{0, 0}));
+    core.radius = 10;
+    EXPECT_EQ(core.strength(), 100);
+    EXPECT_EQ(core.direction(), (engine::Vec2{1, 0}));
+}
+
 TEST_F(GamePadControlsTest, TheThumbSpriteMovesHalfWayEachFrame) {
     cc::UIJoyStick* stick = singleTouchStick();
     engine::Sprite* thumb = dynamic_cast<engine::Sprite*>(stick->children()[1]);

@@ -250,6 +250,22 @@ TEST_F(LayoutContainersTest, ABackgroundSpriteRepeatsItsTextureOverTheRectangle)
     EXPECT_EQ(bg->getOutActionId(), 1);
 }
 
+TEST_F(LayoutContainersTest, WrapModesTheRendererLacksClampToTheEdge) {
+    roots().writeResource("tile.png", media_writer::solidPng(32, 32, 0xffffffff));
+    // 3 is clamp to border; 9 and -1 lie outside the table.
+    for (const char* modes : {"3 9", "-1 3"}) {
+        show(std::string("form f\n  bg UIBGSprite rect 0 0 200 100 values 4 -1 \"tile.png\" ") + modes +
+             " 0\n");
+        auto* bg = child<cc::UIBGSprite>(form, "bg");
+        ASSERT_NE(bg, nullptr);
+        const engine::TexParams params = bg->getSprite()->texture()->params();
+        EXPECT_EQ(params.wrapS, engine::gl::kClampToEdge) << modes;
+        EXPECT_EQ(params.wrapT, engine::gl::kClampToEdge) << modes;
+        ui()->removePopUpForm();
+        frames().step();
+    }
+}
+
 // ---- Shrink group ----
 
 constexpr const char* kShrinkForm =

@@ -2,6 +2,7 @@
 // a time, the pause broadcasts and the tutorial, and the pool mode's cells, rows and refills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,8 @@ TEST_F(UIListViewTest, AButtonInAListThatIsDraggedDoesNotClick) {
 
 TEST_F(UIListViewTest, ScrollPercentRunsFromTheTop) {
     UIListView* view = list();
+    // A list no longer than its view has nowhere to scroll: 0.
+    EXPECT_EQ(view->getCurrentScrollPercent(), 0);
     for (int i = 0; i < 14; ++i) {
         engine::Node* node = engine::Node::create();
         node->setContentSize({300, 100});
@@ -208,6 +211,36 @@ TEST_F(UIListViewTest, OnlyOneListFollowsTheFingersAtATime) {
     input().release({150, 1100}, 0);
     input().release({550, 1100}, 1);
     EXPECT_EQ(cc::CustomListView::getScrollingListView(), nullptr);
+}
+
+TEST_F(UIListViewTest, TheDraggedMarkEndsWithACancelAndWithTheListLeavingTheStage) {
+    // A bare framework list, as the tab bar's page list is.
+    engine::Ptr<cc::CustomListView> inner(cc::CustomListView::create());
+    inner->setDirection(engine::ui::ScrollDirection::Vertical);
+    inner->setContentSize({300, 700});
+    inner->setTouchEnabled(true);
+    for (int i = 0; i < 20; ++i) {
+        engine::ui::Panel* item = engine::ui::Panel::create();
+        item->setContentSize({200, 100});
+        inner->pushBackItem(item);
+    }
+    stage()->add(inner.get());
+    inner->forceLayout();
+    auto drag = [&] {
+        input().press({150, 300});
+        for (int i = 1; i <= 4; ++i) {
+            input().move({150, 300.0f + 40 * i});
+            frames().step();
+        }
+        return cc::CustomListView::getScrollingListView() == inner.get();
+    };
+    ASSERT_TRUE(drag());
+    input().cancel();
+    EXPECT_EQ(cc::CustomListView::getScrollingListView(), nullptr);
+    ASSERT_TRUE(drag());
+    inner->detach(false);
+    EXPECT_EQ(cc::CustomListView::getScrollingListView(), nullptr);
+    input().release({150, 460});
 }
 
 TEST_F(UIListViewTest, ThePauseBroadcastsAndATutorialHoldTheLists) {
@@ -337,6 +370,48 @@ TEST_F(UIListViewTest, AnEmptyPoolWaitsUnlessAllowed) {
     frames().steps(20);
     EXPECT_EQ(view->getItemPoolSize(), 10);
     EXPECT_EQ(fills.size(), 10u);
+}
+
+TEST_F(UIListViewTest, RowsThatTakeNoRoomGiveNoPoolMode) {
+    struct Case {
+        const char* layout;  // the list's margin in value 6
+        float rowHeight;
+        int poolSize;
+    };
+    const Case cases[] = {
+        {kList, 0, 3},
+        {"form f\n  tb1 UIListView rect 0 0 400 700 values 0 -1 -1 1 0 2 -20 0 0 0\n", 20, 3},
+        {kList, 0, 0},  // an empty pool learns the row from its first cell
+    };
+    for (const Case& c : cases) {
+        UIListView* view = list(c.layout);
+        const float height = c.rowHeight;
+        fills.clear();
+        view->setUseItemPoolMode(
+            true, true, c.poolSize, 100,
+            [height] {
+                engine::Node* node = engine::Node::create();
+                node->setContentSize({300, height});
+                return node;
+            },
+            [this](engine::Node* item, int index) {
+                fills.push_back({index, item});
+            },
+            0);
+        frames().steps(5);
+        EXPECT_FALSE(view->isItemPoolMode()) << c.rowHeight;
+        EXPECT_EQ(view->getItemPoolSize(), std::max(1, c.poolSize)) << c.rowHeight;
+        EXPECT_TRUE(fills.empty()) << c.rowHeight;
+        EXPECT_EQ(view->getVisibleRowsInPoolMode(), (std::pair<int, int>{0, -1}));
+    }
+}
+
+TEST_F(UIListViewTest, PoolModeIsForVerticalListsOnly) {
+    UIListView* view = list("form f\n  tb1 UIListView rect 0 0 700 400 values 0 -1 -1 2 0 2 0 0 0 0\n");
+    pool(view, 12, 100);
+    frames().steps(3);
+    EXPECT_FALSE(view->isItemPoolMode());
+    EXPECT_TRUE(fills.empty());
 }
 
 TEST_F(UIListViewTest, RowsLaidOutInAdvanceAreFilledAtOnce) {

@@ -31,7 +31,8 @@ float ExtendParticleData::TimeLineChecker::getTimeLineValue(float time, float to
     if (count == 1) return points[0].value;
     if (count == 2 && points[0].value == points[1].value) return points[0].value;
 
-    float p = total != 0 ? time * 100 / total : 0;
+    // A total of 0 or less has no percentage: it samples at 0 %.
+    float p = total > 0 ? time * 100 / total : 0;
     if (!std::isfinite(p)) p = 0;
 
     const bool cached = lastIndex >= 1 && lastIndex < count && time != 0 &&

@@ -140,7 +140,7 @@ public:
 
         // The value at time / total (as a percentage); 0 without a timeline. A timeline of exactly two
         // equal values is constant. Before the first point the first value holds, a single point is
-        // constant, and a total of 0 (or any percentage that is not a number) samples at 0 %.
+        // constant, and a total of 0 or less (or any percentage that is not a number) samples at 0 %.
         float getTimeLineValue(float time, float total);
         bool has() const { return timeLine != nullptr; }
     };

@@ -106,8 +106,8 @@ private:
 
     bool readEmitters(const std::string& parentPath, std::map<std::string, ParticleEmitterEditorData>& into,
                       int depth) {
-        if (depth > kMaxEmitterDepth) return false;
         const int emitters = count32();
+        if (emitters > 0 && depth > kMaxEmitterDepth) return false;
         for (int i = 0; i < emitters && ok(); ++i) {
             ParticleEmitterEditorData emitter;
             emitter.name = text();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace velmrt {
 
@@ -21,9 +22,7 @@ bool ParticleDataExtend::init(int capacity) {
         }
     }
     release();
-    int next = 0;
-    forEachArray(
-        [&](auto*& array) { array = static_cast<std::remove_reference_t<decltype(array)>>(fresh[next++]); });
+    adopt(fresh);
     capacity_ = capacity;
     return true;
 }
@@ -34,6 +33,27 @@ void ParticleDataExtend::release() {
         array = nullptr;
     });
     capacity_ = 0;
+}
+
+void ParticleDataExtend::swap(ParticleDataExtend& other) noexcept {
+    void* mine[kArrayCount] = {};
+    void* theirs[kArrayCount] = {};
+    collect(mine);
+    other.collect(theirs);
+    adopt(theirs);
+    other.adopt(mine);
+    std::swap(capacity_, other.capacity_);
+}
+
+void ParticleDataExtend::collect(void* arrays[kArrayCount]) {
+    int next = 0;
+    forEachArray([&](auto*& array) { arrays[next++] = array; });
+}
+
+void ParticleDataExtend::adopt(void* const arrays[kArrayCount]) {
+    int next = 0;
+    forEachArray(
+        [&](auto*& array) { array = static_cast<std::remove_reference_t<decltype(array)>>(arrays[next++]); });
 }
 
 void ParticleDataExtend::copyParticle(int destination, int source) {

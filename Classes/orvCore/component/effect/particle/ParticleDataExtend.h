@@ -20,6 +20,8 @@ public:
     bool init(int capacity);
     // Frees every array; the capacity becomes 0.
     void release();
+    // Trades arrays and capacity with another store (the copy hooks stay where they are).
+    void swap(ParticleDataExtend& other) noexcept;
     int capacity() const { return capacity_; }
 
     // Copies every attribute of particle `source` into slot `destination`, then calls the copy hook.
@@ -80,6 +82,10 @@ private:
         f(dirX), f(dirY), f(radialAccel), f(tangentialAccel);
         f(angle), f(degreesPerSecond), f(radius), f(deltaRadius);
     }
+
+    // The array pointers in declaration order; adopt() takes them over without freeing the old ones.
+    void collect(void* arrays[kArrayCount]);
+    void adopt(void* const arrays[kArrayCount]);
 
     int capacity_ = 0;
 };

@@ -79,8 +79,12 @@ velmrt::ParticleSystemQuadExtend* ParticleEmitterEditorData::createParticleEmitt
     const ParticleEmitterEditorData& emitter, ChildTable& children, ParticleGroup* group, bool isTopLevel) {
     velmrt::ParticleSystemQuadExtend* system = nullptr;
     if (isTopLevel) {
+        // Every system of the group draws on the group's budget, its first particle included.
+        const std::shared_ptr<ParticleTreeBudget> budget = group ? group->getParticleBudget() : nullptr;
+        if (budget && !budget->take(1, emitter.namePath)) return nullptr;
         system = velmrt::ParticleSystemQuadExtend::create();
         if (!system) return nullptr;
+        if (budget) system->shareTreeBudget(budget);
         system->setCascadeOpacityEnabled(true);
         place(*system, emitter.position, emitter.zOrder, group, emitter.pathName);
         system->setName(emitter.name);

@@ -147,8 +147,8 @@ void ExtendParticleDataManager::runPathToNode(const std::string& pathName, Parti
             if (engine::Action* once = getPathAction(pathName, node)) runs.push_back(once);
         }
         if (!runs.empty()) run = createEaseAction(path->easeType, act::sequence(runs));
-    } else if (engine::Action* once = getPathAction(pathName, node)) {
-        run = act::repeat(once, path->repeatCount);
+    } else if (path->repeatCount > 0) {
+        if (engine::Action* once = getPathAction(pathName, node)) run = act::repeat(once, path->repeatCount);
     }
     if (!run) return;
     run->setTag(kPathActionTag);

@@ -199,12 +199,7 @@ void ParticleSystemExtend::resumeEmissions() {
 void ParticleSystemExtend::setTotalParticles(int n) {
     n = std::clamp(n, 0, kMaxParticles);
     if (n > capacity_) {
-        growSubSystems(n - capacity_);
-        if (!data_.init(n)) return;
-        if (!growRenderStorage(n)) return;
-        capacity_ = totalParticles_ = n;
-        count_ = 0;
-        capacityGrown();
+        if (!growCapacity(n)) return;
     } else {
         totalParticles_ = n;
     }
@@ -212,24 +207,99 @@ void ParticleSystemExtend::setTotalParticles(int n) {
     resetSystem();
 }
 
+bool ParticleSystemExtend::growCapacity(int n) {
+    const int extra = n - capacity_;
+    cc::ParticleTreeBudget& budget = treeBudget();
+    const int64_t before = budget.used();
+    if (!budget.take(static_cast<int64_t>(extra) * (1 + slotParticles()), namePath_)) return false;
+    // Everything the larger capacity needs is made first; the system takes it only when all exists.
+    ParticleDataExtend fresh;
+    GrownLists grown;
+    if (!fresh.init(n) || !makeSlotChildren(extra, grown) || !growRenderStorage(n)) {
+        budget.restore(before);
+        return false;
+    }
+    data_.swap(fresh);
+    for (auto& [name, children] : grown) {
+        SubSystemList& list = subSystems_[name];
+        for (auto& child : children) {
+            add(child.get());
+            child->shareTreeBudget(budget_);
+            list.push_back(std::move(child));
+        }
+    }
+    capacity_ = totalParticles_ = n;
+    count_ = 0;
+    capacityGrown();
+    return true;
+}
+
+// --- The effect tree ---
+
+cc::ParticleTreeBudget& ParticleSystemExtend::treeBudget() {
+    if (!budget_) budget_ = std::make_shared<cc::ParticleTreeBudget>(namePath_);
+    return *budget_;
+}
+
+void ParticleSystemExtend::shareTreeBudget(const std::shared_ptr<cc::ParticleTreeBudget>& budget) {
+    budget_ = budget;
+    for (auto& [name, list] : subSystems_) {
+        for (auto& child : list)
+            child->shareTreeBudget(budget);
+    }
+}
+
+int64_t ParticleSystemExtend::treeParticles() const {
+    int64_t particles = capacity_;
+    for (const auto& [name, list] : subSystems_) {
+        for (const auto& child : list)
+            particles += child->treeParticles();
+    }
+    return particles;
+}
+
+int64_t ParticleSystemExtend::slotParticles() const {
+    // The children of one list are alike: the first stands for each.
+    int64_t particles = 0;
+    for (const auto& [name, list] : subSystems_) {
+        if (!list.empty()) particles += list.front()->treeParticles();
+    }
+    return particles;
+}
+
 // --- Sub-systems ---
 
 ParticleSystemExtend::SubSystemList ParticleSystemExtend::makeSubSystemList(const std::string& name,
                                                                             const std::string& namePath,
                                                                             int zOrder, int count) {
+    const cc::ExtendParticleData* record = library()->getParticleDataByNamePath(namePath);
+    const int64_t each = record ? std::clamp(record->totalParticles, 1, kMaxParticles) : 1;
     SubSystemList list;
+    if (!treeBudget().take(each * count, namePath)) return list;
+    // The children are paid for above: they grow on a budget of their own, then join the tree.
+    const std::shared_ptr<cc::ParticleTreeBudget> building = cc::ParticleTreeBudget::unlimited();
     list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        ParticleSystemQuadExtend* child = ParticleSystemQuadExtend::create();
+        ParticleSystemQuadExtend* child = makeChild(name, namePath, building);
         if (!child) break;
-        child->setName(name);
-        child->setOwnerGroup(getOwnerGroup());
-        child->initWithExtendParticalDataNamePath(namePath);
-        child->pauseEmissions();
+        child->shareTreeBudget(budget_);
         add(child, zOrder);
         list.emplace_back(child);
     }
     return list;
+}
+
+ParticleSystemQuadExtend* ParticleSystemExtend::makeChild(
+    const std::string& name, const std::string& namePath,
+    const std::shared_ptr<cc::ParticleTreeBudget>& building) const {
+    ParticleSystemQuadExtend* child = ParticleSystemQuadExtend::create();
+    if (!child) return nullptr;
+    child->shareTreeBudget(building);
+    child->setName(name);
+    child->setOwnerGroup(getOwnerGroup());
+    child->initWithExtendParticalDataNamePath(namePath);
+    child->pauseEmissions();
+    return child;
 }
 
 void ParticleSystemExtend::addParticleSystem(const std::vector<std::string>& names, int zOrder) {
@@ -265,23 +335,24 @@ void mirrorSubSystems(const ParticleSystemExtend& from, ParticleSystemExtend& to
 
 }  // namespace
 
-void ParticleSystemExtend::growSubSystems(int extra) {
+bool ParticleSystemExtend::makeSlotChildren(int extra, GrownLists& grown) {
+    // Paid for by the caller: the children grow on a budget of their own until they are taken.
+    const std::shared_ptr<cc::ParticleTreeBudget> building = cc::ParticleTreeBudget::unlimited();
     for (auto& [name, list] : subSystems_) {
         if (list.empty()) continue;
         ParticleSystemQuadExtend* model = list.front().get();
+        SubSystemList children;
+        children.reserve(static_cast<size_t>(extra));
         for (int i = 0; i < extra; ++i) {
-            ParticleSystemQuadExtend* child = ParticleSystemQuadExtend::create();
-            if (!child) break;
-            child->setName(model->name());
-            child->setOwnerGroup(getOwnerGroup());
-            child->initWithExtendParticalDataNamePath(model->getNamePath());
+            ParticleSystemQuadExtend* child = makeChild(model->name(), model->getNamePath(), building);
+            if (!child) return false;
             // The new slots carry the same sub-systems as the others.
             mirrorSubSystems(*model, *child);
-            child->pauseEmissions();
-            add(child);
-            list.emplace_back(child);
+            children.emplace_back(child);
         }
+        grown.emplace_back(name, std::move(children));
     }
+    return true;
 }
 
 void ParticleSystemExtend::pauseChildrenInSlot(int slot) {

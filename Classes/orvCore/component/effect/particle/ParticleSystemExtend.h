@@ -18,6 +18,11 @@
 // (death groups spawned, the last living particle moved into the free slot, sub-system children
 // swapped along); the finish test; motion, colour, size and spin; the quads rebuilt and uploaded.
 //
+// Memory: a system and its sub-systems belong to one effect tree, whose cc::ParticleTreeBudget
+// bounds the particles the whole tree allocates; a capacity or a sub-system list that does not fit
+// is not built. Growing the capacity makes every new array, quad buffer and sub-system child first
+// and takes them only when all exist, so a failure leaves the system as it was.
+//
 // Finishing: a system with a record that does not loop forever finishes once elapsed passes the
 // duration with no particle left and its cycles done reached the loop count: its update stops, it
 // calls finishCallback, and with auto-remove on finish it calls removeCallback and leaves its
@@ -29,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/counted.h"
@@ -37,6 +43,7 @@
 #include "orvCore/component/effect/particle/ParticleDataExtend.h"
 #include "orvCore/component/effect/particle/ParticleEditorData.h"
 #include "orvCore/component/effect/particle/ParticleNode.h"
+#include "orvCore/component/effect/particle/ParticleTreeBudget.h"
 
 namespace engine {
 class ShaderState;
@@ -125,9 +132,19 @@ public:
     int getTotalParticles() const { return totalParticles_; }
     // Above the capacity: sub-system lists grow, the arrays (and quads) are made anew for n; else
     // only the total changes. Either way the system restarts. Values are kept within 0..kMaxParticles;
-    // a failed allocation leaves the old capacity and does not restart.
+    // a failed allocation, or a growth the tree's budget refuses, leaves the old capacity and does
+    // not restart.
     virtual void setTotalParticles(int n);
     int getCapacity() const { return capacity_; }
+
+    // --- The effect tree ---
+    // The budget of the tree this system belongs to; a system that was given none is the root of a
+    // tree of its own.
+    cc::ParticleTreeBudget& treeBudget();
+    // Puts this system and all its sub-systems into a tree (taking nothing from its budget).
+    void shareTreeBudget(const std::shared_ptr<cc::ParticleTreeBudget>& budget);
+    // The particles this system and all its sub-systems hold.
+    int64_t treeParticles() const;
     float getElapsed() const { return elapsed_; }
     int getCyclesDone() const { return cyclesDone_; }
     float getEmissionRate() const { return emissionRate_; }
@@ -282,7 +299,15 @@ private:
     void pauseChildrenInSlot(int slot);
     SubSystemList makeSubSystemList(const std::string& name, const std::string& namePath, int zOrder,
                                     int count);
-    void growSubSystems(int extra);
+    // A paused child on the record of the name path, growing on `building` until it joins a tree.
+    ParticleSystemQuadExtend* makeChild(const std::string& name, const std::string& namePath,
+                                        const std::shared_ptr<cc::ParticleTreeBudget>& building) const;
+    // The particles one more slot costs in the sub-systems.
+    int64_t slotParticles() const;
+    bool growCapacity(int n);
+    using GrownLists = std::vector<std::pair<std::string, SubSystemList>>;
+    // The children of `extra` new slots for every sub-system list, made but not yet added.
+    bool makeSlotChildren(int extra, GrownLists& grown);
 
     float elapsed_ = 0;
     float prevElapsed_ = 0;
@@ -301,6 +326,7 @@ private:
     engine::Color4F colorOverrideStart_;
     engine::Color4F colorOverrideChange_{0, 0, 0, 0};
     bool listed_ = false;
+    std::shared_ptr<cc::ParticleTreeBudget> budget_;
     engine::Ptr<engine::ShapeNode> zoneFill_;
     engine::Ptr<engine::ShapeNode> zoneEdge_;
 };

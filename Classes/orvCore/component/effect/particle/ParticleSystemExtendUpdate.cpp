@@ -2,7 +2,6 @@
 // particles (death groups, sub-system children following their particles), finishing, motion.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/particle/ParticleSystemExtend.h"
@@ -58,13 +57,8 @@ void ParticleSystemExtend::emissionControl(float dt) {
     const int limit = std::min(capacity_, wholeWithin(limitValue, capacity_));
     const int room = capacity_ - count_;
     if (emitByRate_) {
-        // A life of 0 makes every slot due at once; the particles die at their first update.
-        double rate = 0;
-        if (lifeBase_ > 0) {
-            rate = static_cast<double>(limit) / lifeBase_;
-        } else if (limit > 0) {
-            rate = std::numeric_limits<double>::infinity();
-        }
+        // Particles without life have no rate: only the first frame's particle is born.
+        const double rate = lifeBase_ > 0 ? static_cast<double>(limit) / lifeBase_ : 0.0;
         emissionRate_ = static_cast<float>(rate);
         if (rate != 0) {
             if (count_ < capacity_) emitCounter_ = std::max(0.0f, emitCounter_ + dt);
@@ -133,9 +127,10 @@ void ParticleSystemExtend::ageParticles(float dt) {
     for (int i = 0; i < count_; ++i) {
         data_.timeToLive[i] -= dt;
         const float total = data_.totalTimeToLive[i];
-        if (!events.empty() && total > 0) {
-            const float q0 = (total - data_.prevTimeToLive[i]) * 100 / total;
-            const float q1 = (total - data_.timeToLive[i]) * 100 / total;
+        if (!events.empty()) {
+            // A particle born without life is at the end of it: its 100 % events fire as it dies.
+            const float q0 = total > 0 ? (total - data_.prevTimeToLive[i]) * 100 / total : 100.0f;
+            const float q1 = total > 0 ? (total - data_.timeToLive[i]) * 100 / total : 100.0f;
             auto it = std::lower_bound(events.begin(), events.end(), q0,
                                        [](const cc::EventData& e, float q) { return e.percent < q; });
             for (; it != events.end() && it->percent <= q1; ++it)

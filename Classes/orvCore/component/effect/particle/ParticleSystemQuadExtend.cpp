@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <new>
 
 #include "engine/core/events.h"
 #include "engine/media/plist.h"
@@ -90,8 +90,8 @@ ParticleSystemQuadExtend::ParticleSystemQuadExtend() {
     if (IsSyncTexCoordAtCopyParticle) {
         data_.copyHook = [this](int destination, int source) {
             if (!quads_ || destination >= capacity_ || source >= capacity_) return;
-            engine::Quad& to = quads_[destination];
-            const engine::Quad& from = quads_[source];
+            engine::Quad& to = quads_[static_cast<size_t>(destination)];
+            const engine::Quad& from = quads_[static_cast<size_t>(source)];
             to.tl.u = from.tl.u, to.tl.v = from.tl.v;
             to.bl.u = from.bl.u, to.bl.v = from.bl.v;
             to.tr.u = from.tr.u, to.tr.v = from.tr.v;
@@ -100,10 +100,7 @@ ParticleSystemQuadExtend::ParticleSystemQuadExtend() {
     }
 }
 
-ParticleSystemQuadExtend::~ParticleSystemQuadExtend() {
-    std::free(quads_);
-    std::free(indices_);
-}
+ParticleSystemQuadExtend::~ParticleSystemQuadExtend() = default;
 
 bool ParticleSystemQuadExtend::initWithTotalParticles(int n) {
     if (!ParticleSystemExtend::initWithTotalParticles(n)) return false;
@@ -111,35 +108,18 @@ bool ParticleSystemQuadExtend::initWithTotalParticles(int n) {
     initIndices();
     setupVBOandVAO();
     setShaderState(engine::ShaderState::create(engine::Shader::builtin(kShaderName)));
-    if (engine::Events* events = engine::Events::current()) {
-        // Bound to this node: it ends with the system.
-        engine::NamedListener* recreated = engine::NamedListener::create(
-            engine::kRendererRecreatedEvent, [this](engine::NamedEvent* e) { listenRendererRecreated(e); });
-        if (recreated) events->add(recreated, this);
-    }
     return true;
 }
 
 bool ParticleSystemQuadExtend::allocMemory() {
-    std::free(quads_);
-    std::free(indices_);
-    quads_ = static_cast<engine::Quad*>(std::calloc(static_cast<size_t>(capacity_), sizeof(engine::Quad)));
-    indices_ = static_cast<uint16_t*>(std::calloc(static_cast<size_t>(capacity_) * 6, sizeof(uint16_t)));
-    if (!quads_ || !indices_) {
-        std::free(quads_);
-        std::free(indices_);
-        quads_ = nullptr;
-        indices_ = nullptr;
-        return false;
-    }
-    return true;
+    return growRenderStorage(capacity_);
 }
 
 void ParticleSystemQuadExtend::initIndices() {
     if (!indices_) return;
     for (int i = 0; i < capacity_; ++i) {
         const auto base = static_cast<uint16_t>(i * 4);
-        uint16_t* six = indices_ + static_cast<size_t>(i) * 6;
+        uint16_t* six = indices_.get() + static_cast<size_t>(i) * 6;
         six[0] = base;
         six[1] = static_cast<uint16_t>(base + 1);
         six[2] = static_cast<uint16_t>(base + 2);
@@ -154,7 +134,7 @@ void ParticleSystemQuadExtend::setupVBO() {
     vertexBuffer_ = engine::gpu::Buffer::create(static_cast<size_t>(totalParticles_) * sizeof(engine::Quad));
     indexBuffer_ = engine::gpu::Buffer::create(0);
     if (indexBuffer_ && indices_) {
-        indexBuffer_->upload(indices_, static_cast<size_t>(totalParticles_) * 6 * sizeof(uint16_t), 0);
+        indexBuffer_->upload(indices_.get(), static_cast<size_t>(totalParticles_) * 6 * sizeof(uint16_t), 0);
     }
 }
 
@@ -173,15 +153,14 @@ void ParticleSystemQuadExtend::listenRendererRecreated(engine::NamedEvent*) {
 }
 
 bool ParticleSystemQuadExtend::growRenderStorage(int capacity) {
+    if (capacity <= 0) return false;
     const size_t n = static_cast<size_t>(capacity);
-    auto* quads = static_cast<engine::Quad*>(std::realloc(quads_, n * sizeof(engine::Quad)));
-    if (quads) quads_ = quads;
-    auto* indices =
-        quads ? static_cast<uint16_t*>(std::realloc(indices_, n * 6 * sizeof(uint16_t))) : nullptr;
-    if (indices) indices_ = indices;
+    // Both are made (zeroed) before either replaces what the system has.
+    std::unique_ptr<engine::Quad[]> quads(new (std::nothrow) engine::Quad[n]());
+    std::unique_ptr<uint16_t[]> indices(new (std::nothrow) uint16_t[n * 6]());
     if (!quads || !indices) return false;
-    std::memset(quads_, 0, n * sizeof(engine::Quad));
-    std::memset(indices_, 0, n * 6 * sizeof(uint16_t));
+    quads_ = std::move(quads);
+    indices_ = std::move(indices);
     return true;
 }
 
@@ -219,7 +198,7 @@ void ParticleSystemQuadExtend::initTexCoordsWithRect(engine::Rect rect) {
     const float top = pixels.origin.y / h;
     const float bottom = top + pixels.size.height / h;
     for (int i = 0; i < totalParticles_ && i < capacity_; ++i)
-        setCorners(quads_[i], left, top, right, bottom);
+        setCorners(quads_[static_cast<size_t>(i)], left, top, right, bottom);
 }
 
 void ParticleSystemQuadExtend::updateTexCoords() {
@@ -311,7 +290,7 @@ void ParticleSystemQuadExtend::updateParticleQuads() {
         const float c = std::cos(r);
         const float n = std::sin(r);
 
-        engine::Quad& q = quads_[i];
+        engine::Quad& q = quads_[static_cast<size_t>(i)];
         q.bl.x = x - hx * c + hy * n, q.bl.y = y - hx * n - hy * c;
         q.br.x = x + hx * c + hy * n, q.br.y = y + hx * n - hy * c;
         q.tl.x = x - hx * c - hy * n, q.tl.y = y - hx * n + hy * c;
@@ -366,7 +345,7 @@ void ParticleSystemQuadExtend::postStep() {
     if (!vertexBuffer_ || !quads_) return;
     // The log keeps this frame's upload only.
     vertexBuffer_->clearUploads();
-    vertexBuffer_->upload(quads_, static_cast<size_t>(totalParticles_) * sizeof(engine::Quad), 0);
+    vertexBuffer_->upload(quads_.get(), static_cast<size_t>(totalParticles_) * sizeof(engine::Quad), 0);
 }
 
 void ParticleSystemQuadExtend::draw(engine::DrawRecorder& recorder, const engine::Mat4& world, uint32_t) {

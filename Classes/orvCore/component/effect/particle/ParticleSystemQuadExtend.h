@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/counted.h"
@@ -55,11 +56,12 @@ public:
     void postStep() override;
     void draw(engine::DrawRecorder& recorder, const engine::Mat4& world, uint32_t flags) override;
     std::string getDescription() const;
-    // Forgets the buffers and makes them again (after the graphics context was recreated).
+    // Forgets the buffers and makes them again (after the graphics context was recreated). Systems
+    // do not listen for the recreation themselves; whoever restores the context calls this.
     void listenRendererRecreated(engine::NamedEvent* event);
 
-    const engine::Quad* getQuads() const { return quads_; }
-    const uint16_t* getIndices() const { return indices_; }
+    const engine::Quad* getQuads() const { return quads_.get(); }
+    const uint16_t* getIndices() const { return indices_.get(); }
     engine::gpu::Buffer* getVertexBuffer() const { return vertexBuffer_.get(); }
     engine::gpu::Buffer* getIndexBuffer() const { return indexBuffer_.get(); }
     uint32_t getVertexArrayObject() const { return vao_; }
@@ -77,8 +79,8 @@ private:
     bool setFrameTexCoords(engine::Quad& quad, int frame, int columns, int rows, float texWidth,
                            float texHeight, bool packed) const;
 
-    engine::Quad* quads_ = nullptr;
-    uint16_t* indices_ = nullptr;
+    std::unique_ptr<engine::Quad[]> quads_;
+    std::unique_ptr<uint16_t[]> indices_;
     engine::Ptr<engine::gpu::Buffer> vertexBuffer_;
     engine::Ptr<engine::gpu::Buffer> indexBuffer_;
     uint32_t vao_ = 0;

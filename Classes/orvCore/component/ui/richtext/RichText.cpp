@@ -11,6 +11,7 @@
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 #include "engine/view/application.h"
+#include "orvCore/component/base/Tools.h"
 #include "orvCore/component/ui/richtext/ListenerComponent.h"
 #include "orvCore/component/ui/richtext/MyXMLVisitor.h"
 
@@ -108,6 +109,10 @@ void RichText::removeTagDescription(const std::string& tag) {
 const RichText::TagBehavior* RichText::findTagDescription(const std::string& tag) {
     auto it = tagTable().find(tag);
     return it == tagTable().end() ? nullptr : &it->second;
+}
+
+std::string RichText::escapeText(const std::string& text) {
+    return escapeAttribute(text);
 }
 
 // ---- Colour texts ----
@@ -590,7 +595,8 @@ void RichText::handleTextRenderer(const RichElementText& element) {
         if (!label) return;
         const float textWidth = label->contentSize().width;
         leftSpaceWidth_ -= textWidth;
-        if (leftSpaceWidth_ >= 0) {
+        // A widget without width has no rows to wrap into: the text stays whole.
+        if (leftSpaceWidth_ >= 0 || !(width > 0)) {
             styleLabel(label, element);
             pushToRow(label);
             return;
@@ -616,8 +622,10 @@ void RichText::handleTextRenderer(const RichElementText& element) {
 }
 
 void RichText::handleImageRenderer(const RichElementImage& element, bool measured) {
+    // A missing picture is skipped; so is one named outside the app's files.
+    if (!Tools::isRelativeName(element.getFilePath())) return;
     engine::Sprite* sprite = engine::Sprite::create(element.getFilePath());
-    if (!sprite) return;  // a missing picture is skipped
+    if (!sprite) return;
     const engine::Size natural = sprite->contentSize();
     const bool sized = element.getWidth() != -1 || element.getHeight() != -1;
     float sx = 1, sy = 1;

@@ -12,8 +12,10 @@
 // their text shows. Markup the parser rejects adds no element and answers false.
 //
 // Fixed width (the default): rows wrap at the widget's width, per word or per character, and the
-// widget keeps its size. Size-adaptive (ignoreContentAdaptWithSize(true)): everything goes on one
-// row (line breaks still break) and the widget takes the size of its content.
+// widget keeps its size; every row takes at least one word (or character), and a widget of width 0
+// places each text whole. Pictures named absolute or with ".." count as missing. Size-adaptive
+// (ignoreContentAdaptWithSize(true)): everything goes on one row (line breaks still break) and the widget
+// takes the size of its content.
 #pragma once
 
 #include <functional>
@@ -104,6 +106,10 @@ public:
     // Parses markup into this widget's list (after the elements it holds), wrapped in the defaults'
     // font tag; false (logged, nothing added) for markup the parser rejects.
     bool appendXML(const std::string& xml);
+    // Text from outside the app (a nick name, a rival's name, a server's text) made safe to put into
+    // markup (as text or in a double-quoted attribute): & < > " become entities, so it shows as
+    // written.
+    static std::string escapeText(const std::string& text);
 
     // ---- Elements ----
     void pushBackElement(RichElement* element);

@@ -55,7 +55,8 @@ engine::Node* wrap(engine::Node* content, engine::Size size) {
 TagResult aniPlayerTag(const ValueMap& tag) {
     const std::string name = attribute(tag, "name");
     const int action = hasAttribute(tag, "action") ? Tools::toInt(attribute(tag, "action")) : -1;
-    if (name.empty() || action < 0) return {ValueMap{}, newLine()};
+    // An actor named outside the app's files counts as missing.
+    if (!Tools::isRelativeName(name) || action < 0) return {ValueMap{}, newLine()};
     AniPlayer* player = AniPlayer::create(name, action, 0, true, APS_LOOP, APT_FORWARD);
     if (!player) return {ValueMap{}, newLine()};
     player->setColor(hasAttribute(tag, "color") ? RichText::color3BWithString(attribute(tag, "color"))
@@ -94,7 +95,7 @@ TagResult netImageTag(const ValueMap& tag) {
     if (engine::Texture* cached = engine::TextureStore::current().get(url)) {
         showPicture(sprite, cached, width, height);
     } else {
-        if (!fallback.empty()) sprite->setTexture(fallback);
+        if (Tools::isRelativeName(fallback)) sprite->setTexture(fallback);
         WeakNodeRef<UIRichTextSimple> owner = parsingControl();
         WeakNodeRef<engine::Sprite> shown(sprite);
         ServerFunction::getInstance()->cacheImage(url,

@@ -14,7 +14,8 @@
 // Besides the built-in tags the control registers "aniplayer" (name, action, color, scaleX, scaleY:
 // an animation player) and "netImage" (url, default, width, height: a picture fetched by URL; while
 // it comes the default picture shows, and when it arrives without a given size the control sets its
-// text again so that the rows follow the picture).
+// text again so that the rows follow the picture). Actors and default pictures named absolute or
+// with ".." count as missing. Text from outside the app goes through RichText::escapeText first.
 #pragma once
 
 #include <string>

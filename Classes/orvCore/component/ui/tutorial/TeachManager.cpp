@@ -30,16 +30,14 @@ void TeachManager::enterCurrentStep() {
 
 void TeachManager::runTeachByIndex(int teach) {
     if (teach >= TeachDataManager::getInstance()->getTeachDataCount() || teach < 0) return;
+    // One tutorial at a time: the running one keeps the screen until it ends.
+    if (isRunning()) return;
     engine::Node* top = UIManager::getInstance()->getTopLayer();
-    UITeachLayerBase* layer = UITeachLayerBase::create();
-    if (!top || !layer) return;
-    // A tutorial that still runs gives way: its layer would hold the screen for ever.
-    if (UITeachLayerBase* previous = layer_.get()) {
-        layer_.reset();
-        previous->removeFromParent();
-    }
+    UITeachLayerBase* layer = top ? UITeachLayerBase::create() : nullptr;
+    if (!layer) return;
     teach_ = teach;
     step_ = 0;
+    advancePostedFor_ = -1;
     top->add(layer);
     layer_ = layer;
     enterCurrentStep();
@@ -48,6 +46,7 @@ void TeachManager::runTeachByIndex(int teach) {
 void TeachManager::runNextTeachData() {
     UIManager::getInstance()->setIgnoreScrollCheck(false);
     ++step_;
+    advancePostedFor_ = -1;
     if (step_ >= TeachDataManager::getInstance()->getTeachDataCountByIndex(teach_)) {
         setTeachEnd();
         return;
@@ -58,11 +57,15 @@ void TeachManager::runNextTeachData() {
 
 void TeachManager::postNextTeachData() {
     UITeachLayerBase* layer = layer_.get();
-    if (!layer) return;
+    // A step completes once: a second completion before the advance runs (a tap and the step's own
+    // timer in one frame) would skip the next step.
+    if (!layer || advancePostedFor_ == step_) return;
+    advancePostedFor_ = step_;
     WeakNodeRef<UITeachLayerBase> poster(layer);
-    engine::MainQueue::shared().postFor(layer, [this, poster] {
+    const int step = step_;
+    engine::MainQueue::shared().postFor(layer, [this, poster, step] {
         // A tutorial ended or started anew meanwhile does not advance.
-        if (poster.get() && layer_.get() == poster.get()) runNextTeachData();
+        if (poster.get() && layer_.get() == poster.get() && step_ == step) runNextTeachData();
     });
 }
 
@@ -86,7 +89,12 @@ void TeachManager::clear() {
     layer_.reset();
 }
 
+bool TeachManager::isRunningLayer(const UITeachLayerBase* layer) const {
+    return layer && layer == layer_.get();
+}
+
 bool TeachManager::doTouchBegan(UITeachLayerBase* layer, engine::Touch* touch, engine::Event* event) {
+    if (!isRunningLayer(layer)) return false;
     const TeachSourceTypeCallBackData* callbacks = currentCallbacks();
     if (!callbacks || !callbacks->onTouchBeganCallBack_) return false;
     const auto began = callbacks->onTouchBeganCallBack_;
@@ -94,6 +102,7 @@ bool TeachManager::doTouchBegan(UITeachLayerBase* layer, engine::Touch* touch, e
 }
 
 void TeachManager::doTouchMoved(UITeachLayerBase* layer, engine::Touch* touch, engine::Event* event) {
+    if (!isRunningLayer(layer)) return;
     const TeachSourceTypeCallBackData* callbacks = currentCallbacks();
     if (!callbacks || !callbacks->onTouchMovedCallBack_) return;
     const auto moved = callbacks->onTouchMovedCallBack_;
@@ -101,6 +110,7 @@ void TeachManager::doTouchMoved(UITeachLayerBase* layer, engine::Touch* touch, e
 }
 
 void TeachManager::doTouchEnded(UITeachLayerBase* layer, engine::Touch* touch, engine::Event* event) {
+    if (!isRunningLayer(layer)) return;
     const TeachSourceTypeCallBackData* callbacks = currentCallbacks();
     if (!callbacks || !callbacks->onTouchEndedCallBack_) return;
     const auto ended = callbacks->onTouchEndedCallBack_;
@@ -108,6 +118,7 @@ void TeachManager::doTouchEnded(UITeachLayerBase* layer, engine::Touch* touch, e
 }
 
 void TeachManager::update(UITeachLayerBase* layer, float dt) {
+    if (!isRunningLayer(layer)) return;
     const TeachSourceTypeCallBackData* callbacks = currentCallbacks();
     if (!callbacks || !callbacks->onUpdateCallBack_) return;
     const auto frame = callbacks->onUpdateCallBack_;

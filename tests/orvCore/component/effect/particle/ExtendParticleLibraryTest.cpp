@@ -344,6 +344,24 @@ TEST_F(LibraryFileTest, NegativeCountsMissingFilesAndHostileZoneCounts) {
     EXPECT_EQ(library()->getCustomZoneData("z"), nullptr);
 }
 
+TEST_F(LibraryFileTest, EmittersNestSixteenDeepAtMost) {
+    for (int depth : {16, 17}) {
+        cc::ExtendParticleDataManager::destroyInstance();
+        particlewriter::Emitter emitter{"e" + std::to_string(depth)};
+        for (int level = depth - 1; level > 0; --level) {
+            particlewriter::Emitter parent{"e" + std::to_string(level)};
+            parent.children.push_back(emitter);
+            emitter = parent;
+        }
+        particlewriter::Library lib;
+        lib.version = 100;
+        lib.groups.push_back({"deep", "", 0, 0, 0, "", {{"l", "", 0, 0, 0, "", {emitter}}}});
+        const bool whole = loadBytes(particlewriter::writeLibrary(lib));
+        EXPECT_EQ(whole, depth == 16);
+        EXPECT_EQ(library()->hasParticleGroup("deep"), depth == 16) << depth;
+    }
+}
+
 TEST_F(LibraryFileTest, ReadingInstallsTheTwoHandlersOnlyWhereNoneIs) {
     int mine = 0;
     library()->setEventHandler(0, [&](int, const std::string&, int, float, const std::string&, engine::Node*,

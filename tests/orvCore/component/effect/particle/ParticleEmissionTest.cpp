@@ -45,6 +45,18 @@ TEST_F(ParticleEmissionTest, RateModeEmitsTheLimitOverTheLifeAndAlwaysOnTheFirst
     EXPECT_EQ(s->getParticleCount(), 11);
 }
 
+TEST_F(ParticleEmissionTest, ParticlesWithoutLifeHaveNoEmissionRate) {
+    for (const char* life : {"", "  const life 0\n"}) {
+        cc::ExtendParticleDataManager::destroyInstance();
+        ParticleSystemQuadExtend* s = make(std::string("  total 40\n  const count 20\n") + life);
+        for (int i = 0; i < 3; ++i) {
+            frames().step();
+            EXPECT_EQ(s->getParticleCount(), 0) << life;
+        }
+        EXPECT_EQ(s->getEmissionRate(), 0) << life;
+    }
+}
+
 TEST_F(ParticleEmissionTest, BurstModeWaitsForItsIntervalOrRefillsEveryUpdate) {
     ParticleSystemQuadExtend* s =
         make("  total 20\n  emit-by-rate 0\n  const count 10\n  const life 9\n  const burst-interval 0.5\n");
@@ -136,6 +148,26 @@ TEST_F(ParticleEmissionTest, ColourModesAndSizes) {
         if (c.rgbChanges) EXPECT_FLOAT_EQ(d.deltaColorG[0], -0.5f);
     }
 
+    // A colour mode the editor does not have changes no channel.
+    {
+        cc::ExtendParticleDataManager::destroyInstance();
+        particlewriter::Library lib;
+        std::string error;
+        ASSERT_TRUE(particlewriter::parseLibrary(
+            "group g\n  layer l\n    emitter e\nrecord g/l/e\n  const count 1\n  const life 2\n"
+            "  color-start 255 255 255 255\n  color-end 0 0 0 0\n",
+            lib, error))
+            << error;
+        lib.records[0].colorMode = 7;
+        ASSERT_TRUE(loadBytes(particlewriter::writeLibrary(lib)));
+        ParticleSystemQuadExtend* odd = systemFor("g\\l\\e");
+        frames().step(0.001);
+        const auto& d = odd->getParticleData();
+        EXPECT_EQ(d.deltaColorR[0], 0);
+        EXPECT_EQ(d.deltaColorA[0], 0);
+        EXPECT_FLOAT_EQ(d.colorR[0], 1);
+    }
+
     // Without a start colour timeline particles are white, whatever the other colour timelines say.
     cc::ExtendParticleDataManager::destroyInstance();
     ParticleSystemQuadExtend* white =
@@ -211,6 +243,17 @@ TEST_F(ParticleEmissionTest, AParticleEventAtTheEndFiresBeforeTheParticleLeaves)
     ASSERT_EQ(fired_.size(), 1u);
     EXPECT_EQ(fired_[0].second, 1);
     (void)s;
+}
+
+TEST_F(ParticleEmissionTest, AParticleBornWithoutLifeFiresItsEndEventsAsItDies) {
+    listen(8);
+    ParticleSystemQuadExtend* s = make(
+        "  total 1\n  emit-by-rate 0\n  const count 1\n  event particle 8 50 mid 0 0 \"\"\n"
+        "  event particle 8 100 end 0 0 \"\"\n");
+    frames().step();
+    ASSERT_EQ(fired_.size(), 1u);
+    EXPECT_EQ(fired_[0].first, "end");
+    EXPECT_EQ(s->getParticleCount(), 0);  // and it is gone
 }
 
 TEST_F(ParticleEmissionTest, DeadParticlesAreReplacedByTheLastLivingOneAndSpawnTheirDeathGroups) {

@@ -99,6 +99,83 @@ record boom/b/plain
     EXPECT_EQ(group->getRunningLayerCount(), 2);
 }
 
+// ---- What one effect tree may allocate ----
+
+// A group of one emitter of `parent` particles with a child emitter of `child` particles.
+std::string parentAndChild(const std::string& group, int parent, int child) {
+    return "group " + group + "\n  layer l\n    emitter p\n      emitter c\nrecord " + group +
+           "/l/p\n  total " + std::to_string(parent) + "\nrecord " + group + "/l/p/c\n  total " +
+           std::to_string(child) + "\n";
+}
+
+TEST_F(ParticleGroupTest, AnEffectTreeHoldsAtMostItsParticleLimit) {
+    ASSERT_TRUE(load(parentAndChild("fits", 100, 100) + parentAndChild("over", 200, 200)));
+    // 100 + 100 x 100 particles fit; every slot has its child.
+    cc::ParticleGroup* fits = library()->createParticleGroupByName("fits");
+    ParticleSystemQuadExtend* p = systemOf(fits, "l", "p");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getSubSystems().at("c").size(), 100u);
+    EXPECT_EQ(p->treeParticles(), 10100);
+    EXPECT_EQ(fits->getParticleBudget()->used(), 10100);
+    EXPECT_TRUE(logs().lines().empty());
+
+    // 200 + 200 x 200 would not: the system is built, its children are not, with one line.
+    cc::ParticleGroup* over = library()->createParticleGroupByName("over");
+    p = systemOf(over, "l", "p");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getCapacity(), 200);
+    EXPECT_TRUE(p->getSubSystems().at("c").empty());
+    EXPECT_LE(p->treeParticles(), cc::ParticleTreeBudget::kMaxTreeParticles);
+    ASSERT_EQ(logs().lines().size(), 1u);
+    logs().expectLine(
+        "Effect over would hold more than 16384 particles: over\\l\\p\\c and the rest are not built");
+    // It still plays.
+    stage()->add(over);
+    frames().steps(3);
+}
+
+TEST_F(ParticleGroupTest, TheLargestRecordWithTheLargestChildIsCapped) {
+    ASSERT_TRUE(load(parentAndChild("huge", 16384, 16384) + parentAndChild("again", 16384, 1)));
+    for (const char* name : {"huge", "again"}) {
+        cc::ParticleGroup* group = library()->createParticleGroupByName(name);
+        ParticleSystemQuadExtend* p = systemOf(group, "l", "p");
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->getCapacity(), 16384) << name;
+        EXPECT_TRUE(p->getSubSystems().at("c").empty()) << name;
+        EXPECT_EQ(group->getParticleBudget()->used(), 16384) << name;
+    }
+    EXPECT_EQ(logs().lines().size(), 2u);  // one for each tree
+}
+
+TEST_F(ParticleGroupTest, AGrowthTheTreeCannotHoldLeavesTheSystemAsItWas) {
+    ASSERT_TRUE(load(parentAndChild("g", 10, 100) + "group other\n  layer l\n    emitter a\n    emitter b\n" +
+                     "record other/l/a\n  total 9000\nrecord other/l/b\n  total 9000\n"));
+    cc::ParticleGroup* group = show("g");
+    ParticleSystemQuadExtend* p = systemOf(group, "l", "p");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->treeParticles(), 10 + 10 * 100);
+    frames().step();
+    const engine::Quad* quads = p->getQuads();
+    // 190 more slots, each with a child of 100: 19,190 more than the tree may hold.
+    p->setTotalParticles(200);
+    EXPECT_EQ(p->getCapacity(), 10);
+    EXPECT_EQ(p->getTotalParticles(), 10);
+    EXPECT_EQ(p->getSubSystems().at("c").size(), 10u);
+    EXPECT_EQ(p->getQuads(), quads);
+    EXPECT_EQ(logs().lines().size(), 1u);
+    // A growth that fits takes new slots with their children, and the tree counts them.
+    p->setTotalParticles(20);
+    EXPECT_EQ(p->getCapacity(), 20);
+    EXPECT_EQ(p->getSubSystems().at("c").size(), 20u);
+    EXPECT_EQ(p->getSubSystems().at("c").back()->getCapacity(), 100);
+    EXPECT_EQ(group->getParticleBudget()->used(), 20 + 20 * 100);
+
+    // Two systems of one group share the limit: the second does not grow past it.
+    cc::ParticleGroup* other = library()->createParticleGroupByName("other");
+    EXPECT_EQ(systemOf(other, "l", "a")->getCapacity(), 9000);
+    EXPECT_EQ(systemOf(other, "l", "b")->getCapacity(), 1);
+}
+
 TEST_F(ParticleGroupTest, AGroupEndsOnceItsLastSystemHasRemovedItself) {
     ASSERT_TRUE(load("group boom\n  layer a\n    emitter e\n  layer b\n    emitter e\n    emitter f\n" +
                      shot("boom/a/e", 2, 0.1) + shot("boom/b/e", 2, 0.3) + shot("boom/b/f", 1, 0.2)));
@@ -214,6 +291,17 @@ record spark/a/e
     EXPECT_EQ(spawned->name(), "spark");
     EXPECT_EQ(spawned->z(), 6);
     EXPECT_EQ(spawned->position(), (engine::Vec2{110, 50}));  // the system's origin in the parent's space
+}
+
+TEST_F(ParticleGroupTest, ASpawnEventWithoutAnOwnerOrItsParentAddsNothing) {
+    ASSERT_TRUE(load("group spark\n  layer a\n    emitter e\n"));
+    const auto* spawn = library()->getEventHandler(cc::ExtendParticleDataManager::kEventSpawnGroup);
+    ASSERT_NE(spawn, nullptr);
+    (*spawn)(1, "spark", 0, 0, "", nullptr, nullptr, 0, 0);
+    engine::Ptr<cc::ParticleGroup> loose(cc::ParticleGroup::create());
+    (*spawn)(1, "spark", 0, 0, "", nullptr, loose.get(), 0, 0);
+    EXPECT_EQ(loose->childCount(), 0u);
+    EXPECT_EQ(stage()->childCount(), 0u);
 }
 
 TEST_F(ParticleGroupTest, ASoundEventPlaysItsStringValue) {

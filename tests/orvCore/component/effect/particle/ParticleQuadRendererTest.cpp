@@ -174,7 +174,7 @@ TEST_F(QuadRendererTest, PackedFramesAndUnusableGridsKeepSafeCoordinates) {
     EXPECT_EQ(uv(s, 0), (std::vector<float>{0, 0, 1, 1}));  // the whole texture, as set with it
 }
 
-TEST_F(QuadRendererTest, CapacityBuffersAndTheRecreatedContext) {
+TEST_F(QuadRendererTest, CapacityBuffersAndTheRecreatedContextHandler) {
     ParticleSystemQuadExtend* s = make("  total 8\n");
     EXPECT_EQ(s->getCapacity(), 8);
     const uint16_t* i = s->getIndices();
@@ -191,11 +191,16 @@ TEST_F(QuadRendererTest, CapacityBuffersAndTheRecreatedContext) {
     EXPECT_EQ(s->getCapacity(), velmrt::ParticleSystemExtend::kMaxParticles);
     EXPECT_NE(s->getVertexBuffer(), vbo);
 
+    // Systems do not listen for a recreated context; the handler makes the buffers anew when called.
     const uint32_t vao = s->getVertexArrayObject();
     engine::gpu::Buffer* before = s->getVertexBuffer();
     engine::simulateContextLoss();
+    EXPECT_EQ(s->getVertexBuffer(), before);
+    EXPECT_EQ(s->getVertexArrayObject(), vao);
+    s->listenRendererRecreated(nullptr);
     EXPECT_NE(s->getVertexBuffer(), before);
     EXPECT_NE(s->getVertexArrayObject(), vao);
+    EXPECT_EQ(s->getVertexBuffer()->size(), 16384u * 96);
     EXPECT_EQ(s->getDescription(), "<ParticleSystemQuadExtend | Tag = -1, Total Particles = 16384>");
 }
 

@@ -178,7 +178,19 @@ path fresh
   ease 19
   step move 0.1
     end 0 0 0
+path never
+  start 5 0 0
+  repeat 0
+  ease 19
+  step move 0.1
+    end 10 0 0
 )"));
+    // No run at all: placed at its start, nothing built.
+    cc::ParticleGroup* none = node({0, 0});
+    run("never", none);
+    EXPECT_EQ(none->x(), 5);
+    EXPECT_FALSE(none->hasActionTagged(ExtendParticleDataManager::kPathActionTag));
+
     cc::ParticleGroup* a = node({0, 0});
     run("thrice", a);
     cc::ParticleGroup* b = node({0, 0});

@@ -36,7 +36,10 @@ TEST(TimeLineTest, ValuesAtPercentPositions) {
         {{{50, 7}}, 0.9f, 1, 7},            // a single point
         {{}, 0.5f, 1, 0},                   // no points
         {peak, 1, 0, 0},                    // a total of 0 samples at 0 %
+        {{{0, 0}, {100, 10}}, -1, -2, 0},   // and so does a negative one
+        {{{0, 3}, {100, 10}}, 4, -2, 3},
         {{{0, 1}, {50, 3}, {50, 9}, {100, 11}}, 0.75f, 1, 10},
+        {{{0, 0}, {100, 5}, {100, 9}}, 2, 1, 9},  // a segment of no length: its right value
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(valueAt(c.points, c.time, c.total), c.expected) << c.time << " of " << c.total;

@@ -239,6 +239,33 @@ TEST_F(RichTextTest, ImagesAreScaledBoxesAndMissingOnesAreSkipped) {
     EXPECT_EQ(nodes[1]->y(), 200 - 30 + 10);
 }
 
+TEST_F(RichTextTest, PicturesNamedOutsideTheAppsFilesCountAsMissing) {
+    roots().writeResource("icon.png", media_writer::solidPng(20, 10, 0xffffffff));
+    roots().writeResource("sub/other.png", media_writer::solidPng(20, 10, 0xffffffff));
+    const std::string absolute = roots().resourcePath("icon.png");
+    RichText* widget =
+        rich("<img src=\"" + absolute +
+                 "\"/><img src=\"sub/../icon.png\"/><img src=\"..\"/><img src=\"sub/other.png\"/>",
+             400);
+    ASSERT_EQ(widget->getRenderers().size(), 1u);  // only the plain relative name
+    EXPECT_EQ(widget->getRenderers()[0]->contentSize(), (engine::Size{20, 10}));
+}
+
+TEST_F(RichTextTest, AWidgetWithoutWidthPlacesEachTextWhole) {
+    EXPECT_EQ(rows(rich("aaa bbb", 0)), (std::vector<std::string>{"aaa bbb"}));
+}
+
+TEST_F(RichTextTest, OutsideTextIsEscapedToShowAsWritten) {
+    const std::string nick = "<b>Tom & \"Jerry\"</b> 'x'";
+    EXPECT_EQ(RichText::escapeText(nick), "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; 'x'");
+    RichText* widget = rich("Hi " + RichText::escapeText(nick), 400);
+    std::vector<engine::Label*> runs = labels(widget);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]->text(), "Hi " + nick);
+    // Unescaped, the same text is markup (a bold run).
+    EXPECT_EQ(labels(rich("Hi " + nick, 400)).size(), 3u);
+}
+
 TEST_F(RichTextTest, ACustomNodeThatDoesNotFitStartsARow) {
     RichText* widget = RichText::create();
     widget->setFontSize(20);

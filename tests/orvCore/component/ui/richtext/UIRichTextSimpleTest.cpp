@@ -131,6 +131,31 @@ TEST_F(UIRichTextSimpleTest, AnAniplayerWithoutNameOrActionIsALineBreak) {
     EXPECT_EQ(player->scaleX(), 2);
     EXPECT_EQ(player->getColor(), (engine::Color3B{255, 0, 0}));
     EXPECT_EQ(nodes[1]->contentSize().width, 2 * player->getCollisionBox().size.width);
+    // Actors named outside the app's files count as missing.
+    for (const char* name : {"../ui_a", "/ui_a", "a/../../ui_a"}) {
+        text->setString(std::string("a<aniplayer name=\"") + name + "\" action=\"0\"/>b");
+        EXPECT_EQ(text->getRenderElementsRowCount(), 2) << name;
+    }
+}
+
+TEST_F(UIRichTextSimpleTest, ANetImagesDefaultPictureNamedOutsideTheAppsFilesIsNotShown) {
+    engine::test::LoopbackServer server;
+    server.route("GET", "/json/", {.body = "{}"});
+    const std::string kept = cc::ServerFunction::geolocationUrl;
+    cc::ServerFunction::geolocationUrl = server.url("");
+    cc::ServerFunction::destroyInstance();
+    roots().writeResource("wait.png", media_writer::solidPng(4, 4, 0xffffffff));
+    for (const std::string& fallback : {roots().resourcePath("wait.png"), std::string("x/../wait.png")}) {
+        auto* text = UIRichTextSimple::create(
+            "<netImage url=\"" + server.url("/none.png") + "\" default=\"" + fallback + "\"/>",
+            engine::Rect(0, 0, 200, 100), false, 0);
+        stage()->add(text);
+        ASSERT_EQ(text->getRichText()->getRenderers().size(), 1u);
+        EXPECT_EQ(text->getRichText()->getRenderers()[0]->contentSize(), (engine::Size{0, 0})) << fallback;
+    }
+    EXPECT_TRUE(frames().settle());
+    cc::ServerFunction::destroyInstance();
+    cc::ServerFunction::geolocationUrl = kept;
 }
 
 TEST_F(UIRichTextSimpleTest, ANetImageInTheTextureStoreShowsAtOnce) {

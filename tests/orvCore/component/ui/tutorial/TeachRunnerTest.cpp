@@ -88,6 +88,7 @@ constexpr const char* kWaitStep = "  step wait 10 -1 -1\n";
 TEST_F(TeachRunnerTest, StartingShowsTheLayerAndEntersStepZeroOnly) {
     tutorials(std::string("teach\n") + kTapStep + kWaitStep);
     runner()->runTeachByIndex(1);  // the tutorial count: nothing
+    runner()->runTeachByIndex(-1);
     EXPECT_EQ(layer(), nullptr);
     EXPECT_FALSE(runner()->isRunning());
     runner()->runTeachByIndex(0);
@@ -211,6 +212,56 @@ TEST_F(TeachRunnerTest, AnAdvancePostedBeforeTheEndDoesNothing) {
     frames().step();
     EXPECT_EQ(runner()->getCurrentStepIndex(), 0);
     EXPECT_FALSE(runner()->isRunning());
+}
+
+TEST_F(TeachRunnerTest, ASecondStartWhileOneRunsIsRefused) {
+    tutorials(std::string("teach\n") + kWaitStep + kWaitStep + "teach\n" + kWaitStep);
+    runner()->runTeachByIndex(0);
+    UITeachLayerBase* first = layer();
+    frames().steps(12);
+    ASSERT_EQ(runner()->getCurrentStepIndex(), 1);
+    runner()->runTeachByIndex(1);
+    runner()->runTeachByIndex(-1);
+    EXPECT_EQ(layer(), first);
+    EXPECT_EQ(runner()->getCurrentTeachIndex(), 0);
+    EXPECT_EQ(runner()->getCurrentStepIndex(), 1);
+    EXPECT_EQ(ui()->getTopLayer()->childCount(), 1u);
+    // Once it has ended, the other one may start.
+    frames().steps(12);
+    ASSERT_FALSE(runner()->isRunning());
+    runner()->runTeachByIndex(1);
+    EXPECT_EQ(runner()->getCurrentTeachIndex(), 1);
+}
+
+TEST_F(TeachRunnerTest, AStepCompletesOnceWhenTwoCompletionsMeetInAFrame) {
+    tutorials(std::string("teach\n") + kWaitStep + kWaitStep + kWaitStep);
+    runner()->runTeachByIndex(0);
+    // A release and the step's own timer in the same frame.
+    runner()->postNextTeachData();
+    runner()->postNextTeachData();
+    frames().step();
+    EXPECT_EQ(runner()->getCurrentStepIndex(), 1);
+    frames().step();
+    EXPECT_EQ(runner()->getCurrentStepIndex(), 1);
+}
+
+TEST_F(TeachRunnerTest, TheLayerOfAnEndedTutorialDrivesNothing) {
+    tutorials(std::string("teach\n  step wait 100 -1 -1\n") + "teach\n  step wait 5 -1 -1\n" + kWaitStep);
+    runner()->runTeachByIndex(0);
+    frames().steps(5);
+    engine::Ptr<UITeachLayerBase> ended(layer());
+    runner()->setTeachEnd();
+    runner()->runTeachByIndex(1);
+    ASSERT_NE(layer(), ended.get());
+    // The ended layer (5 frames into its step) has its last frame before it goes: the new
+    // tutorial's wait of 5 frames counts on its own layer only.
+    frames().step();
+    EXPECT_EQ(ended->parent(), nullptr);
+    EXPECT_EQ(runner()->getCurrentStepIndex(), 0);
+    frames().steps(4);
+    EXPECT_EQ(runner()->getCurrentStepIndex(), 0);
+    frames().steps(2);
+    EXPECT_EQ(runner()->getCurrentStepIndex(), 1);
 }
 
 TEST_F(TeachRunnerTest, ADragCompletesWhenTheTouchEntersTheEndOrOnRelease) {
