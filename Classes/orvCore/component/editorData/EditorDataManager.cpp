@@ -29,6 +29,14 @@ void logLoadFailed(const std::string& name) {
     datafile::warnEmpty(name);
 }
 
+// The framework's own line, then the warning that says where the data stopped and what was kept.
+void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
+                   const std::string& what = "") {
+    engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
+                       static_cast<unsigned long long>(stream.stoppedAt()));
+    datafile::warnStopped(name, stream, kept, what);
+}
+
 // Gives equal values one index of their pool, in order of first appearance.
 template <class Key, class Value = Key>
 class Pooler {
@@ -149,7 +157,7 @@ bool EditorDataManager::loadGameData(InputStream& stream, const std::string& nam
         size_t records = 0;
         for (const auto& table : tables.records)
             records += table.size();
-        datafile::warnStopped(
+        logBrokenFile(
             name, stream,
             datafile::count(tables.types.size(), "table type") + " and " + datafile::count(records, "record"),
             stream.failed() ? "" : mismatch);
@@ -178,8 +186,8 @@ bool EditorDataManager::loadSystemVariates(InputStream& stream, const std::strin
     variateValues_ = std::move(values);
     variateScopes_ = std::move(scopes);
     if (stream.failed()) {
-        datafile::warnStopped(name, stream,
-                              datafile::count(scoped, "variable scope") + " of " + std::to_string(count));
+        logBrokenFile(name, stream,
+                      datafile::count(scoped, "variable scope") + " of " + std::to_string(count));
         return false;
     }
     return true;

@@ -25,6 +25,14 @@ void logLoadFailed(const std::string& name) {
     datafile::warnEmpty(name);
 }
 
+// The framework's own line, then the warning that says where the data stopped and what was kept.
+void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
+                   const std::string& what = "") {
+    engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
+                       static_cast<unsigned long long>(stream.stoppedAt()));
+    datafile::warnStopped(name, stream, kept, what);
+}
+
 // Gives equal values one index of their pool, in order of first appearance.
 template <class Value, class Key = Value>
 class Pooler {
@@ -167,7 +175,7 @@ bool UILayoutData::loadUIData(InputStream& stream, const std::string& name) {
     }
 
     const bool whole = !stream.failed();
-    if (!whole) datafile::warnStopped(name, stream, datafile::count(data->forms.size(), "form"));
+    if (!whole) logBrokenFile(name, stream, datafile::count(data->forms.size(), "form"));
     forms_ = std::move(data);
     return whole;
 }
@@ -262,8 +270,8 @@ bool UILayoutData::loadUIControlData(InputStream& stream, const std::string& nam
 
     const bool whole = !stream.failed() && malformed.empty();
     if (!whole) {
-        datafile::warnStopped(name, stream, datafile::count(data->records.size(), "form"),
-                              stream.failed() ? "" : malformed);
+        logBrokenFile(name, stream, datafile::count(data->records.size(), "form"),
+                      stream.failed() ? "" : malformed);
     }
     controls_ = std::move(data);
     return whole;

@@ -127,6 +127,8 @@ bool TeachDataManager::loadTeachData(InputStream& stream, const std::string& nam
     }
 
     if (stream.failed()) {
+        engine::log::debug("LoadFile :%s Failed! Data ends at byte %llu", name.c_str(),
+                           static_cast<unsigned long long>(stream.stoppedAt()));
         datafile::warnStopped(name, stream, datafile::count(teaches_.size(), "tutorial"));
         return false;
     }
