@@ -1,5 +1,6 @@
 #include "player/ChallengeSystem.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -42,11 +43,14 @@ void ChallengeSystem::load() {
             {Tools::readField(fields[0]), Tools::readField(fields[1]), Tools::readField(fields[2])});
     }
 
-    starCount = readSetting(SettingsKeys::Challenge_StarCount);
+    starCount = readSettingWithin(SettingsKeys::Challenge_StarCount, 0, INT32_MAX);
 
     std::vector<std::string> saved = Tools::split(readSetting(SettingsKeys::Challenge_CurPage), "-");
     if (saved.size() < 3) saved = {"0", "0", "0"};
-    savedPage = {Tools::readField(saved[0]), Tools::readField(saved[1]), Tools::readField(saved[2])};
+    // The month and its first weekday place the calendar's cells.
+    const std::string page = SettingsKeys::Challenge_CurPage.name;
+    savedPage = {Tools::readField(saved[0]), storedWithin(page + " month", Tools::readField(saved[1]), 0, 11),
+                 storedWithin(page + " weekday", Tools::readField(saved[2]), 0, 6)};
 
     startDate = {121, 7, 1, 0};
     startDays = kStartDays;

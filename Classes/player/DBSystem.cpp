@@ -29,8 +29,7 @@ int DBSystem::bonusDay() {
 }
 
 void DBSystem::load() {
-    proIdx = readSetting(SettingsKeys::DailyBonusProIdx);
-    if (proIdx < 0 || proIdx >= kCycleDays) proIdx = 0;  // a stored day outside the cycle
+    proIdx = readSettingWithin(SettingsKeys::DailyBonusProIdx, 0, kCycleDays - 1);
     lastTime = floatSeconds(readSetting(SettingsKeys::DailyBonusLastTime));
     nextTime = readSetting(SettingsKeys::DailyBonusNextTime);
     isNormalGet = readSetting(SettingsKeys::DailyBonusIsNormalGet);

@@ -102,9 +102,9 @@ TEST_F(DailyBonus, TheCycleWrapsAfterItsSeventhDay) {
     b.addProIdx(1);
     EXPECT_EQ(b.getProIdx(), 0);
     EXPECT_EQ(b.getPreProIdx(), 6);
-    // A stored day outside the cycle reads as day 0.
+    // A stored day outside the cycle reads as the nearest day of it.
     writeSetting(SettingsKeys::DailyBonusProIdx, 9);
-    EXPECT_EQ(launchAt(2024, 8, 1, 13).getProIdx(), 0);
+    EXPECT_EQ(launchAt(2024, 8, 1, 13).getProIdx(), 6);
 }
 
 TEST_F(DailyBonus, WhatIsLeftToClaimDependsOnTheVideo) {
