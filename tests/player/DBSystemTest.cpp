@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "MetaGameFixture.h"
@@ -105,6 +106,9 @@ TEST_F(DailyBonus, TheCycleWrapsAfterItsSeventhDay) {
     // A stored day outside the cycle reads as the nearest day of it.
     writeSetting(SettingsKeys::DailyBonusProIdx, 9);
     EXPECT_EQ(launchAt(2024, 8, 1, 13).getProIdx(), 6);
+    // A last claim day far in the past is a skipped day like any other.
+    writeSetting(SettingsKeys::DailyBonusLastDays, INT32_MIN + 1);
+    EXPECT_EQ(launchAt(2024, 8, 1, 14).getProIdx(), 0);
 }
 
 TEST_F(DailyBonus, WhatIsLeftToClaimDependsOnTheVideo) {
