@@ -47,9 +47,10 @@ function(orv_glob_library name kind)
   target_link_libraries(${name} PRIVATE orv_build_flags)
 endfunction()
 
-# orv_add_gtest(<name> [DIR <dir>] [SOURCES ...] LIBS ...): one GoogleTest binary registered with CTest.
+# orv_add_gtest(<name> [DIR <dir>] [SOURCES ...] LIBS ... [LABELS ...]): one GoogleTest binary registered
+# with CTest; its tests carry the labels (ctest -L <label> runs just them).
 function(orv_add_gtest name)
-  cmake_parse_arguments(ARG "" "DIR" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   set(sources ${ARG_SOURCES})
   if(ARG_DIR)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -60,11 +61,16 @@ function(orv_add_gtest name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orv_build_flags ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES ORV_TEST_LABELS "${ARG_LABELS}")
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV};${ARG_ENV}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "${ORV_TEST_ENV};${ARG_ENV}" TIMEOUT 120 ${labels})
 endfunction()
 
 # orv_add_fuzzer(<name> SOURCES ... LIBS ... [SEEDS_COMMAND cmd args...])

@@ -17,9 +17,16 @@ endfunction()
 
 # orv_link_test_jvm(<test target> JAR <jar target> LIBRARY <shared library target>): the test binary
 # starts its VM on the jar and has Java load the library, which the binary links too (one copy of
-# every singleton). TEST_CLASSPATH and TEST_LIBRARY name them for the test code.
+# every singleton). TEST_CLASSPATH and TEST_LIBRARY name them for the test code. Its tests carry the
+# label "jvm" (given to orv_add_gtest), so `ctest -L jvm` runs every test that starts a VM, and the
+# binary is listed in the global property ORV_JVM_TESTS for the README's check.
 function(orv_link_test_jvm test)
   cmake_parse_arguments(ARG "" "JAR;LIBRARY" "" ${ARGN})
+  get_target_property(labels ${test} ORV_TEST_LABELS)
+  if(NOT "jvm" IN_LIST labels)
+    message(FATAL_ERROR "${test} starts a Java VM: give it LABELS jvm in orv_add_gtest")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ORV_JVM_TESTS ${test})
   get_target_property(jar ${ARG_JAR} JAR_FILE)
   add_dependencies(${test} ${ARG_JAR})
   # Exported, so the library's references to anything the binary also holds (inline functions'

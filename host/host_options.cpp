@@ -29,13 +29,15 @@ bool parseSize(const std::string& text, float& w, float& h) {
 }  // namespace
 
 const char* hostUsage() {
-    return "usage: orbvolley [--frames N] [--resources DIR] [--writable DIR] [--frame WxH] [--seed N] "
-           "[--quiet]\n"
-           "       orbvolley play --level N [--seed N] [--max-frames N] [--resources DIR] [--writable DIR]\n"
-           "                      [--frame WxH] [--quiet]\n"
+    return "usage: orbvolley [--frames N] [--resources DIR] [--writable DIR | --keep-writable] [--frame "
+           "WxH]\n"
+           "                 [--seed N] [--quiet]\n"
+           "       orbvolley play --level N [--seed N] [--max-frames N] [--resources DIR]\n"
+           "                      [--writable DIR | --keep-writable] [--frame WxH] [--quiet]\n"
            "  --frames N       frames of 1/60 s to run (default 300)\n"
-           "  --resources DIR  resource root (default: the sample data of the build)\n"
-           "  --writable DIR   writable directory (default: a fresh one per run)\n"
+           "  --resources DIR  resource root holding a data set (default: the sample data of the build)\n"
+           "  --writable DIR   writable directory, kept (default: a fresh one per run, removed at exit)\n"
+           "  --keep-writable  keep the fresh writable directory of a run without --writable\n"
            "  --frame WxH      frame size in pixels (default 720x1280)\n"
            "  --seed N         seed of the random source (default: from the clock); with play the\n"
            "                   run's clock also starts at 2024-01-01 00:00 UTC, so the run repeats exactly\n"
@@ -81,6 +83,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.help = true;
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--keep-writable") {
+            options.keepWritable = true;
         } else if (a == "--frames" && !play) {
             if (!count(0, 10000000, n)) return false;
             options.frames = static_cast<int>(n);
@@ -110,6 +114,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             error = "unknown argument '" + a + "'";
             return false;
         }
+    }
+    if (options.keepWritable && !options.writable.empty()) {
+        error = "--keep-writable is for the fresh directory of a run without --writable";
+        return false;
     }
     return true;
 }

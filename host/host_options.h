@@ -1,7 +1,8 @@
 // Command-line options of the host program.
 //
-//   orbvolley [--frames N] [--resources DIR] [--writable DIR] [--frame WxH] [--seed N] [--quiet]
-//   orbvolley play --level N [--seed N] [--max-frames N] [--resources DIR] [--writable DIR]
+//   orbvolley [--frames N] [--resources DIR] [--writable DIR | --keep-writable] [--frame WxH] [--seed N]
+//             [--quiet]
+//   orbvolley play --level N [--seed N] [--max-frames N] [--resources DIR] [--writable DIR | --keep-writable]
 //                  [--frame WxH] [--quiet]
 #pragma once
 
@@ -22,8 +23,9 @@ struct HostOptions {
     // play: the level to play and the frames it may take before the run gives up.
     int level = 1;
     int maxFrames = 60 * 60 * 20;
-    std::string resources;  // empty: the sample data the build wrote
-    std::string writable;   // empty: a fresh directory for this run
+    std::string resources;      // empty: the sample data the build wrote
+    std::string writable;       // empty: a fresh directory for this run, removed at exit
+    bool keepWritable = false;  // keep the fresh directory instead
     float frameWidth = 720;
     float frameHeight = 1280;
     std::optional<uint32_t> seed;

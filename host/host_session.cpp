@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "engine/services/clock.h"
@@ -22,9 +24,38 @@ std::string makeFreshWritableDir() {
     return ::mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
 }
 
+std::string resourceRootFor(const HostOptions& options) {
+    return options.resources.empty() ? std::string(ORV_SAMPLE_DATA_DIR) : options.resources;
+}
+
+bool checkResourceRoot(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(dir, ec);
+    if (!std::filesystem::exists(status)) {
+        error = "--resources " + dir + " does not exist";
+        return false;
+    }
+    if (!std::filesystem::is_directory(status)) {
+        error = "--resources " + dir + " is not a directory";
+        return false;
+    }
+    std::string missing;
+    for (const char* name : {"UI/uiform.bin", "UI/uicontrol.bin", "gamedata.bin"}) {
+        const std::string path = dir + "/" + name;
+        if (std::filesystem::is_regular_file(path, ec) ||
+            std::filesystem::is_regular_file(path + ".meta", ec))
+            continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    if (missing.empty()) return true;
+    error = "--resources " + dir + " holds no data set (no " + missing + ")";
+    return false;
+}
+
 HostSession::HostSession(const HostOptions& options) {
-    resources_ = options.resources.empty() ? std::string(ORV_SAMPLE_DATA_DIR) : options.resources;
+    resources_ = resourceRootFor(options);
     writable_ = options.writable.empty() ? makeFreshWritableDir() : options.writable;
+    removeWritable_ = options.writable.empty() && !options.keepWritable && !writable_.empty();
     engine::ContextOptions c;
     c.resourceRoot = resources_;
     c.writableDir = writable_;
@@ -47,6 +78,10 @@ HostSession::HostSession(const HostOptions& options) {
 HostSession::~HostSession() {
     host_.reset();
     context_.reset();
+    if (removeWritable_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(writable_, ignored);
+    }
 }
 
 int HostSession::run(int frames, const std::function<void(uint64_t)>& afterFrame) {

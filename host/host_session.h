@@ -1,5 +1,7 @@
 // One run of the host program: the engine context with its roots, and the frame driving.
 //
+// Without a writable directory given the run makes a fresh one and removes it at its end, unless
+// asked to keep it.
 // The session owns the context (the resource root, a writable directory, a view-less start: the
 // application makes its view) and an engine::Host over it. run() steps the frames, with a callback
 // after each, and stops early when the application asks to exit. The frame command runs on the
@@ -17,6 +19,12 @@
 #include "host_options.h"
 
 namespace orv::host {
+
+// The resource root a run uses: --resources, or the sample data of the build.
+std::string resourceRootFor(const HostOptions& options);
+// Whether dir holds a data set (the form layouts, control data and game tables, plain or split);
+// false with a one-line reason when it does not exist, is no directory or holds none.
+bool checkResourceRoot(const std::string& dir, std::string& error);
 
 class HostSession {
 public:
@@ -36,6 +44,7 @@ public:
 private:
     std::string resources_;
     std::string writable_;
+    bool removeWritable_ = false;  // the fresh directory goes at the end of the run
     std::unique_ptr<engine::Context> context_;
     std::unique_ptr<engine::Host> host_;
 };

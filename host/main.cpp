@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
         std::cout << hostUsage();
         return 0;
     }
+    if (!checkResourceRoot(resourceRootFor(options), error)) {
+        std::cerr << "orbvolley: " << error << "\n";
+        return 2;
+    }
     if (options.command == HostOptions::Command::Play) return runPlay(options, std::cout);
     HostSession session(options);
     if (!options.quiet) {

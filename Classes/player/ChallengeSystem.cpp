@@ -1,5 +1,6 @@
 #include "player/ChallengeSystem.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -42,13 +43,21 @@ void ChallengeSystem::load() {
             {Tools::readField(fields[0]), Tools::readField(fields[1]), Tools::readField(fields[2])});
     }
 
-    starCount = readSetting(SettingsKeys::Challenge_StarCount);
+    starCount = readSettingWithin(SettingsKeys::Challenge_StarCount, 0, INT32_MAX);
 
     std::vector<std::string> saved = Tools::split(readSetting(SettingsKeys::Challenge_CurPage), "-");
     if (saved.size() < 3) saved = {"0", "0", "0"};
     savedPage = {Tools::readField(saved[0]), Tools::readField(saved[1]), Tools::readField(saved[2])};
+    if (savedPage.isSet()) {
+        // A month of the calendar's years (from the challenge's start to 9999); its first weekday
+        // places the calendar's cells.
+        const std::string page = SettingsKeys::Challenge_CurPage.name;
+        savedPage.year = storedWithin(page + " year", savedPage.year, kStartYear, 9999 - 1900);
+        savedPage.month = storedWithin(page + " month", savedPage.month, 0, 11);
+        savedPage.firstWeekday = storedWithin(page + " weekday", savedPage.firstWeekday, 0, 6);
+    }
 
-    startDate = {121, 7, 1, 0};
+    startDate = {kStartYear, 7, 1, 0};
     startDays = kStartDays;
     levelCount = LevelManager::getInstance()->getLevelCount(LEVEL_TYPE_CHALLENGE);
 

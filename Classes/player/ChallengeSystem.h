@@ -39,6 +39,7 @@ public:
 
     static constexpr int kCellCount = 42;
     static constexpr int kStartDays = 738002;  // 2021-08-01, a Sunday
+    static constexpr int kStartYear = 121;     // 2021, in years since 1900
 
     void load();
     void initData();

@@ -29,8 +29,7 @@ int DBSystem::bonusDay() {
 }
 
 void DBSystem::load() {
-    proIdx = readSetting(SettingsKeys::DailyBonusProIdx);
-    if (proIdx < 0 || proIdx >= kCycleDays) proIdx = 0;  // a stored day outside the cycle
+    proIdx = readSettingWithin(SettingsKeys::DailyBonusProIdx, 0, kCycleDays - 1);
     lastTime = floatSeconds(readSetting(SettingsKeys::DailyBonusLastTime));
     nextTime = readSetting(SettingsKeys::DailyBonusNextTime);
     isNormalGet = readSetting(SettingsKeys::DailyBonusIsNormalGet);
@@ -39,7 +38,8 @@ void DBSystem::load() {
 
     const int today = bonusDay();
     if (lastDays == 0) lastDays = today - 1;  // never claimed
-    if (today - lastDays >= 2) {              // a whole bonus day passed without a claim
+    // A whole bonus day passed without a claim (in 64 bits: the stored day may be any number).
+    if (static_cast<int64_t>(today) - lastDays >= 2) {
         proIdx = 0;
         lastDays = today;
     }

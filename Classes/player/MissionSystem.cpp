@@ -6,6 +6,7 @@
 
 #include "app/config/RemoteConfig.h"
 #include "engine/services/clock.h"
+#include "engine/services/log.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 #include "player/UserManager.h"
@@ -68,6 +69,10 @@ void MissionSystem::load() {
         tMissionList2 = &reader->otherList;
     }
     if (tIndex < 0 || static_cast<size_t>(tIndex) >= timeLimitList().size()) {
+        if (tIndex != 0)
+            engine::log::warn("Settings: %s holds the row %d of a list of %zu; the first row is used",
+                              SettingsKeys::DailyMission_TimeLimitMissionState.name, tIndex,
+                              timeLimitList().size());
         tIndex = 0;
         saveTimeLimitMission();
     }

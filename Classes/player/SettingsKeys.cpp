@@ -1,5 +1,8 @@
 #include "player/SettingsKeys.h"
 
+#include <algorithm>
+
+#include "engine/services/log.h"
 #include "engine/services/settings.h"
 
 namespace SettingsKeys {
@@ -36,6 +39,18 @@ std::string readSetting(const StringKey& key) {
 }
 std::string readSetting(const StringKey& key, const std::string& fallback) {
     return engine::Settings::instance().getString(key.name, fallback);
+}
+
+int32_t readSettingWithin(const IntKey& key, int32_t lo, int32_t hi) {
+    return storedWithin(key.name, readSetting(key), lo, hi);
+}
+
+int32_t storedWithin(const std::string& what, int32_t value, int32_t lo, int32_t hi) {
+    if (value >= lo && value <= hi) return value;
+    const int32_t nearest = std::clamp(value, lo, std::max(lo, hi));
+    engine::log::warn("Settings: %s holds %d, outside %d to %d; %d is used", what.c_str(), value, lo, hi,
+                      nearest);
+    return nearest;
 }
 
 void writeSetting(const BoolKey& key, bool value) {

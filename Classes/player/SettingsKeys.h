@@ -137,6 +137,12 @@ float readSetting(const FloatKey& key, float fallback);
 std::string readSetting(const StringKey& key);
 std::string readSetting(const StringKey& key, const std::string& fallback);
 
+// A stored number the game indexes or counts with, taken into [lo, hi]. A value outside logs a warning
+// and answers the nearest valid one; the store keeps what it holds, for the next save to correct.
+int32_t readSettingWithin(const IntKey& key, int32_t lo, int32_t hi);
+// The same for a number read from inside a stored text (`what` names it in the warning).
+int32_t storedWithin(const std::string& what, int32_t value, int32_t lo, int32_t hi);
+
 void writeSetting(const BoolKey& key, bool value);
 void writeSetting(const IntKey& key, int32_t value);
 void writeSetting(const FloatKey& key, float value);

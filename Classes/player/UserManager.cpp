@@ -356,7 +356,8 @@ void UserManager::load() {
 
     // The stored record of the player.
     userRef->isFirstTimeEnterPreDirect = readSetting(UserDefault_isFirstTimeEnterPreDirect);
-    userRef->topLevelId = readSetting(UserDefault_TopLevelId);
+    userRef->topLevelId =
+        readSettingWithin(UserDefault_TopLevelId, 1, levelCount > 0 ? levelCount + 1 : INT32_MAX);
     userRef->golds = readSetting(UserDefault_Golds);
     userRef->isNewPlayer = readSetting(UserDefault_IsNewPlayer);
     Tools::praseString(readSetting(UserDefault_Score), userRef->scores);
@@ -393,7 +394,7 @@ void UserManager::load() {
     isFirstRevival = readSetting(UserDefault_IsFirstRevival);
     isFirstLackCoin = readSetting(UserDefault_IsFirstLackCoin);
     newPlayerLastLoginDay = readSetting(UserDefault_NewPlayerLastLoginDay);
-    newPlayerLoginDay = readSetting(UserDefault_NewPlayerLoginDay);
+    newPlayerLoginDay = readSettingWithin(UserDefault_NewPlayerLoginDay, 0, INT32_MAX);
     dailyUseGold = readSetting(UserDefault_DailyUseGold);
     versionTimes = readSetting(RemoteConfig_VersionTimes);
     startADTimes = readSetting(RemoteConfig_StartADTimes);

@@ -156,6 +156,10 @@ public:
     int challengeAwardVideoADTimes = 0;  // in memory only; the pre-level form writes its key
     int useBuypopLevelin = 0;
     bool isNewDay = false;  // load() found a new day
+    // The levels on the map, told by whoever knows them before load(): a stored top level is taken
+    // into 1 to this + 1 (the level after the last is the top level of a player who won them all).
+    // 0 checks the lower bound only.
+    int levelCount = 0;
 
     // The one-time gift period restarts after three days.
     static constexpr int64_t kOneTimeGiftPeriod = 259200;

@@ -1,6 +1,7 @@
 #include "player/WinStreakSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -41,7 +42,10 @@ void WinStreakSystem::load() {
     if (day < Tools::getRealDays()) {
         setLevels(0);
     } else {
-        levels = stored.size() > 1 ? Tools::readField(stored[1]) : 0;
+        levels = stored.size() > 1
+                     ? storedWithin(std::string(SettingsKeys::WinStreak_LevelsWithTimeStamp.name) + " count",
+                                    Tools::readField(stored[1]), 0, INT32_MAX)
+                     : 0;
     }
     lastCheckDays = readSetting(SettingsKeys::WinStreak_LastCheckDays);
     rdData = orv::RunDataManager::find<orv::RDWinStreakData>();

@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as "gameaction.bin", then builds every record with the game's creators and
 // applies every initial state to a node.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +15,10 @@
 // Keeps the answers alive.
 volatile long g_sink = 0;
 
+long wholeSeconds(double seconds) {
+    return std::isfinite(seconds) && std::fabs(seconds) < 1e15 ? static_cast<long>(seconds) : -1;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::log::setSink([](const engine::log::Record&) {}), true);
     (void)quiet;
@@ -27,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         engine::Ptr<engine::Node> node(engine::Node::create());
         for (int id = -1; id <= actions->getActionCount(); ++id) {
-            if (engine::Action* a = actions->getGameActionBy(id)) sum += static_cast<long>(a->duration());
+            // A repeat-forever action lasts forever: only a finite duration converts.
+            if (engine::Action* a = actions->getGameActionBy(id)) sum += wholeSeconds(a->duration());
             sum += actions->setInitDataTo(node.get(), id);
         }
         for (int k = -1; k <= static_cast<int>(actions->getIntPoolSize()); ++k) {

@@ -109,7 +109,22 @@ struct LoopbackServer::State {
         res.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             res.set_header(name, value);
-        if (reply.chunked) {
+        if (reply.dripSeconds > 0) {
+            auto body = std::make_shared<std::string>(reply.body);
+            const double pause = reply.dripSeconds;
+            res.set_content_provider(body->size(), reply.contentType,
+                                     [this, body, pause](size_t offset, size_t, httplib::DataSink& sink) {
+                                         {
+                                             std::unique_lock<std::mutex> lock(mutex);
+                                             if (stopping.wait_for(lock, std::chrono::duration<double>(pause),
+                                                                   [this] { return stopped; })) {
+                                                 return false;
+                                             }
+                                         }
+                                         return sink.write(body->data() + offset,
+                                                           std::min<size_t>(2, body->size() - offset));
+                                     });
+        } else if (reply.chunked) {
             auto body = std::make_shared<std::string>(reply.body);
             res.set_chunked_content_provider(
                 reply.contentType, [body](size_t offset, httplib::DataSink& sink) {

@@ -7,10 +7,11 @@
 //   ... drive frames ...
 //   EXPECT_EQ(server.requests()[0].body, "&appid=1&uid=2");
 //
-// Each route answers with a status, a body, extra headers and an optional delay, or closes the
-// connection without any reply. Unrouted requests get 404. Every request is recorded before it is
-// answered: method, raw path and query, headers and the exact body bytes. The server answers on its
-// own threads (it is test code); delays end early when the server stops, so no test waits for them.
+// Each route answers with a status, a body, extra headers and an optional delay (a long one: a server
+// that accepts and never answers), may drip its body, or closes the connection without any reply. Unrouted
+// requests get 404. Every request is recorded before it is answered: method, raw path and query, headers and
+// the exact body bytes. The server answers on its own threads (it is test code); delays end early when the
+// server stops, so no test waits for them.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,8 @@ struct ScriptedReply {
     double delaySeconds = 0;  // before anything of the reply is sent
     bool closeWithoutReply = false;
     bool chunked = false;  // no Content-Length: the body comes in chunks
+    // Above 0: the body (its length announced) goes two bytes at a time, this many seconds apart.
+    double dripSeconds = 0;
 };
 
 struct RecordedRequest {

@@ -25,6 +25,8 @@ TEST(HostOptions, ParsesEachArgumentOrExplainsTheFault) {
         {{"--frame", "1080"}, false, 300, "--frame wants"},
         {{"--seed", "7"}, true, 300, ""},
         {{"--bogus"}, false, 300, "unknown argument"},
+        {{"--keep-writable"}, true, 300, ""},
+        {{"--keep-writable", "--writable", "/w"}, false, 300, "--keep-writable is for the fresh directory"},
     };
     for (const auto& c : cases) {
         HostOptions o;

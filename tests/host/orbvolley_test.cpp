@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,14 +98,19 @@ TEST(Orbvolley, ATallerScreenFitsTheDesignHeight) {
         << out.text();
 }
 
+// A data set that lacks files: each missing file is named and the run goes on.
 TEST(Orbvolley, MissingDataIsReportedAndTheRunGoesOn) {
     engine::test::TempRoots roots;
+    for (const char* name : {"UI/uiform.bin", "UI/uicontrol.bin", "gamedata.bin"}) {
+        roots.writeResource(name,
+                            engine::test::TempRoots::readFile(std::string(ORV_SAMPLE_DATA_DIR) + "/" + name));
+    }
     const Output out =
         orbvolley({"--frames", "45", "--resources", roots.resourceDir(), "--writable", roots.writableDir()});
     ASSERT_EQ(out.status, 0) << out.text();
     EXPECT_TRUE(out.hasPrefix("frame 0: warning [main] StartupConfig: startupConfig.json is missing"))
         << out.text();
-    EXPECT_TRUE(out.has("frame 32: warning [main] Preload: the data file \"gamedata.bin\" is missing"))
+    EXPECT_TRUE(out.has("frame 32: warning [main] Preload: the data file \"teachData.bin\" is missing"))
         << out.text();
     EXPECT_TRUE(out.has("preload: 13 of 13 steps")) << out.text();
     EXPECT_TRUE(out.hasPrefix("scene: orv::CoverScene")) << out.text();
@@ -218,14 +225,46 @@ TEST(OrbvolleyPlay, ALevelBeyondTheTopLevelIsRefused) {
         << out.text();
 }
 
-TEST(OrbvolleyPlay, ARunWithoutTheGameDataStopsAndFails) {
+// A resource root without a data set is refused before anything runs (the line itself: HostSessionTest).
+TEST(OrbvolleyPlay, AResourceRootWithoutADataSetIsRefusedUpFront) {
     engine::test::TempRoots roots;
-    const Output out = orbvolley({"play", "--level", "1", "--seed", "1", "--quiet", "--max-frames", "3000",
-                                  "--resources", roots.resourceDir(), "--writable", roots.writableDir()});
-    EXPECT_EQ(exitCode(out), 1) << out.text();
-    EXPECT_NE(out.text().find(": stopped: waited 1800 frames for the cover's start button"),
-              std::string::npos)
-        << out.text();
+    const std::string file = roots.writeResource("plain.txt", "text");
+    for (const std::string& dir : {roots.resourceDir() + "/nowhere", file, roots.resourceDir()}) {
+        for (const bool play : {true, false}) {
+            std::vector<std::string> args = {"--resources", dir, "--writable", roots.writableDir()};
+            if (play) args.insert(args.begin(), {"play", "--level", "1"});
+            const Output out = orbvolley(args);
+            EXPECT_EQ(exitCode(out), 2) << dir << "\n" << out.text();
+            EXPECT_TRUE(out.lines.empty()) << out.text();
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(roots.writablePath("settings.sqlite")));
+}
+
+// Without --writable a run works in a fresh directory under TMPDIR and removes it when it ends.
+TEST(Orbvolley, AFreshWritableDirectoryIsRemovedAtExitUnlessKept) {
+    engine::test::TempRoots roots;
+    const std::string tmp = roots.base() + "/tmp";
+    std::filesystem::create_directories(tmp);
+    const char* before = std::getenv("TMPDIR");
+    const std::string previous = before ? before : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const Output removed = orbvolley({"--frames", "50", "--quiet"});
+    const size_t afterRemoved = std::distance(std::filesystem::directory_iterator(tmp), {});
+    const Output kept = orbvolley({"--frames", "50", "--quiet", "--keep-writable"});
+    const size_t afterKept = std::distance(std::filesystem::directory_iterator(tmp), {});
+    if (before) {
+        setenv("TMPDIR", previous.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(exitCode(removed), 0) << removed.text();
+    EXPECT_EQ(afterRemoved, 0u);
+    EXPECT_EQ(exitCode(kept), 0) << kept.text();
+    ASSERT_EQ(afterKept, 1u);
+    const auto entry = *std::filesystem::directory_iterator(tmp);
+    EXPECT_EQ(entry.path().filename().string().rfind("orbvolley-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(entry.path() / "settings.sqlite"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "MetaGameFixture.h"
@@ -128,9 +129,12 @@ TEST_F(DailyBonus, TheCycleWrapsAfterItsSeventhDay) {
     b.addProIdx(1);
     EXPECT_EQ(b.getProIdx(), 0);
     EXPECT_EQ(b.getPreProIdx(), 6);
-    // A stored day outside the cycle reads as day 0.
+    // A stored day outside the cycle reads as the nearest day of it.
     writeSetting(SettingsKeys::DailyBonusProIdx, 9);
-    EXPECT_EQ(launchAt(2024, 8, 1, 13).getProIdx(), 0);
+    EXPECT_EQ(launchAt(2024, 8, 1, 13).getProIdx(), 6);
+    // A last claim day far in the past is a skipped day like any other.
+    writeSetting(SettingsKeys::DailyBonusLastDays, INT32_MIN + 1);
+    EXPECT_EQ(launchAt(2024, 8, 1, 14).getProIdx(), 0);
 }
 
 TEST_F(DailyBonus, WhatIsLeftToClaimDependsOnTheVideo) {

@@ -187,6 +187,7 @@ void PreloadScene::loadConfigurationAndPlayer() {
     LevelManager::getInstance()->load(essential(levels), essential("chanllenge_stage.bin"));
     UserDimension::load();
     UserManager* user = UserManager::getInstance();
+    user->levelCount = GameData::getInstance()->maxLevel;
     user->load();
     GameData::getInstance()->currentLevel = user->userRef->topLevelId;
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "engine/core/queue.h"
+#include "engine/services/clock.h"
 #include "engine/services/log.h"
 
 namespace engine::net {
@@ -105,6 +107,8 @@ struct Client::Transfer {
     Headers headers;
     size_t maxBody = 0;
     bool overLimit = false;
+    int64_t started = 0;   // steady nanoseconds of engine::clock() at send
+    int64_t deadline = 0;  // when it is ended as timed out; 0: never
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -192,6 +196,9 @@ void Client::send(Ptr<Request> request) {
     t.request = request;
     t.line = line;
     t.maxBody = settings_.maxBodyBytes;
+    const double limit = request->timeLimit() > 0 ? request->timeLimit() : settings_.totalTimeLimit;
+    t.started = clock().steadyNanos();
+    if (limit > 0) t.deadline = t.started + static_cast<int64_t>(std::ceil(limit * 1e9));
     t.easy = curl_easy_init();
     if (!t.easy) return fail(CURLE_FAILED_INIT);
     CURL* easy = t.easy;
@@ -218,6 +225,9 @@ void Client::send(Ptr<Request> request) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(settings_.readTimeout)));
     }
+    // The limit runs on the context's clock (endOverdue); libcurl's own timer holds it in real time
+    // too, for a clock that does not move.
+    if (limit > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(limit * 1000.0)));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
 
     curl_write_callback onBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
@@ -284,6 +294,7 @@ void Client::pump() {
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     curl_multi_perform(multi, &running);
+    endOverdue();
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -295,6 +306,26 @@ void Client::pump() {
         transfers_.erase(it);
         curl_multi_remove_handle(multi, transfer->easy);
         finish(transfer.get(), result);
+    }
+}
+
+void Client::endOverdue() {
+    const int64_t now = clock().steadyNanos();
+    auto* multi = static_cast<CURLM*>(multi_);
+    for (size_t i = 0; i < transfers_.size();) {
+        Transfer& t = *transfers_[i];
+        if (t.deadline == 0 || now < t.deadline) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Transfer> transfer = std::move(transfers_[i]);
+        transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
+        curl_multi_remove_handle(multi, transfer->easy);
+        // In libcurl's own words for its timer.
+        std::snprintf(transfer->errorBuffer, sizeof transfer->errorBuffer,
+                      "Operation timed out after %lld milliseconds with %zu bytes received",
+                      static_cast<long long>((now - transfer->started) / 1000000), transfer->body.size());
+        finish(transfer.get(), CURLE_OPERATION_TIMEDOUT);
     }
 }
 

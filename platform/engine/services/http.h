@@ -12,6 +12,8 @@
 // client holds each request until its reply is delivered. cancelAll() drops every transfer and every
 // reply not yet delivered, silently.
 //
+// Every request has a total time limit (30 s unless the client or the request says otherwise) on the
+// context's clock, so a server that drips its reply or never answers ends as a timed-out failure.
 // Success means the transfer finished and the status is 2xx. Bodies go byte-exact and the client
 // encodes nothing: callers encode what they send. Main thread only.
 #pragma once
@@ -84,6 +86,11 @@ public:
     const Callback& callback() const { return callback_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
 
+    // The seconds this request may take in all, from send to its last byte; 0 (the default) takes the
+    // client's total time limit.
+    double timeLimit() const { return timeLimit_; }
+    void setTimeLimit(double seconds) { timeLimit_ = seconds > 0 ? seconds : 0; }
+
 private:
     Method method_ = Method::Get;
     std::string url_;
@@ -91,6 +98,7 @@ private:
     std::string body_;
     std::string tag_;
     Callback callback_;
+    double timeLimit_ = 0;
 };
 
 // What a client does with its transfers; settings persist until changed.
@@ -99,6 +107,9 @@ struct ClientSettings {
     // A stall limit: a transfer moving under 1 byte/s for this many seconds fails. Whole seconds
     // (rounded up); 0 switches it off.
     double readTimeout = 60.0;
+    // What a request may take in all, connecting included, however slowly its bytes come; measured on
+    // engine::clock(). 0 switches it off. A request's own limit takes its place.
+    double totalTimeLimit = 30.0;
     size_t maxBodyBytes = 16u * 1024u * 1024u;  // longer replies fail
     std::vector<std::string> allowedSchemes{"http", "https"};
     long maxRedirects = 0;  // 0: a redirect is answered as it is (a 3xx failure)
@@ -121,6 +132,8 @@ public:
     double connectTimeout() const { return settings_.connectTimeout; }
     void setReadTimeout(double seconds) { settings_.readTimeout = seconds; }
     double readTimeout() const { return settings_.readTimeout; }
+    void setTotalTimeLimit(double seconds) { settings_.totalTimeLimit = seconds > 0 ? seconds : 0; }
+    double totalTimeLimit() const { return settings_.totalTimeLimit; }
     void setMaxBodyBytes(size_t bytes) { settings_.maxBodyBytes = bytes; }
     size_t maxBodyBytes() const { return settings_.maxBodyBytes; }
     void setAllowedSchemes(std::vector<std::string> schemes) {
@@ -157,6 +170,8 @@ private:
     struct Transfer;
     struct Ticket;
     void finish(Transfer* transfer, int result);
+    // Ends the transfers whose time limit has passed, as timed out.
+    void endOverdue();
     // Queues the reply for the main-thread queue; `line` describes it while it waits.
     void postReply(Reply reply, std::string line);
     void deliver(uint64_t generation, uint64_t id, const Reply& reply);

@@ -4,9 +4,10 @@
 // in kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value BLOB) WITHOUT ROWID, read into memory at
 // open. Every set updates memory and upserts its row before returning; there is no flush and nothing
 // is saved at exit. A read of another kind answers the default (logged); a set of another kind
-// replaces the kind (logged). NaN is not stored (logged, the old value stays). A store that will not open or
-// fails its check is moved aside as "settings.sqlite.corrupt-<n>" and a fresh one is made; without a usable
-// file the store lives in memory.
+// replaces the kind (logged). NaN is not stored (logged, the old value stays). A file that is not a
+// database or fails its check is moved aside as "settings.sqlite.corrupt-<n>" and a fresh one is made. A
+// full disk, an I/O error, a busy or read-only file leaves the file as it is: its values are read when they
+// can be, and sets wait in memory until one can be stored (sqlite_settings.h).
 #pragma once
 
 #include <cstdint>

@@ -178,4 +178,26 @@ TEST_F(KVStorage2DTest, TheFrameworkDatabaseLivesInTheWritableDirectory) {
     cc::SQLInstance::destroyInstance();
 }
 
+TEST_F(KVStorage2DTest, AFrameworkDatabaseThatFailsItsCheckIsNotUsed) {
+    const std::string file = roots.writablePath(cc::SQLInstance::kFileName);
+    {
+        SQLite db;
+        ASSERT_TRUE(db.open(file));
+        KVStorage2D store(db);
+        ASSERT_TRUE(store.load());
+        for (uint32_t i = 0; i < 200; ++i)
+            store.setString(i, i, std::string(100, static_cast<char>('a' + i % 26)));
+        ASSERT_TRUE(store.flush());
+    }
+    // The header stays whole, so the file opens; its check answers what is wrong, row by row.
+    std::string bytes = engine::test::TempRoots::readFile(file);
+    for (size_t i = 4096 + 8; i < bytes.size(); i += 7)
+        bytes[i] = '\xff';
+    ASSERT_TRUE(engine::test::TempRoots::writeFile(file, bytes));
+    cc::SQLInstance::destroyInstance();
+    EXPECT_TRUE(cc::SQLInstance::getInstance()->isInMemory());
+    EXPECT_EQ(engine::test::TempRoots::readFile(file), bytes);  // left as it was found
+    cc::SQLInstance::destroyInstance();
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/queue.h"
+#include "testing/clock_control.h"
 #include "testing/log_capture.h"
 #include "testing/loopback_server.h"
 
@@ -221,8 +222,45 @@ TEST_F(HttpClientTest, AStalledServerFailsAtTheReadTimeoutWhichPersists) {
     client.restoreDefaults();
     EXPECT_EQ(client.connectTimeout(), 30.0);
     EXPECT_EQ(client.readTimeout(), 60.0);
+    EXPECT_EQ(client.totalTimeLimit(), 30.0);
     EXPECT_EQ(client.maxBodyBytes(), 16u * 1024u * 1024u);
     EXPECT_EQ(client.maxRedirects(), 0);
+}
+
+TEST_F(HttpClientTest, EveryRequestEndsAtItsTotalTimeLimit) {
+    // The limit runs on engine::clock(): the test moves a manual clock rather than waiting.
+    engine::test::ClockControl time;
+    server.route("GET", "/drip", {.body = std::string(4000, 'd'), .dripSeconds = 0.02});
+    server.route("GET", "/silent", {.body = "never", .delaySeconds = 3600});
+    struct Case {
+        const char* name;
+        const char* path;
+        double ownLimit;  // 0: the client's
+        double limit;
+    };
+    const std::vector<Case> cases = {{"a server that drips its reply", "/drip", 0, 30},
+                                     {"a server that accepts and never answers", "/silent", 0, 30},
+                                     {"a request with its own limit", "/silent", 5, 5}};
+    EXPECT_EQ(client.totalTimeLimit(), 30.0);
+    for (const Case& c : cases) {
+        server.clearRequests();
+        std::vector<Reply> replies;
+        Ptr<Request> r = request(Method::Get, server.url(c.path), &replies);
+        r->setTimeLimit(c.ownLimit);
+        client.send(r);
+        // The server has the request, and a dripping one has begun its reply.
+        ASSERT_TRUE(driveUntil([&] { return server.requestCount() == 1; })) << c.name;
+        driveUntil([] { return false; }, 0.2);
+        time.advance(c.limit - 0.5);
+        frame();
+        EXPECT_TRUE(replies.empty()) << c.name;
+        time.advance(1.0);
+        frame();
+        ASSERT_EQ(replies.size(), 1u) << c.name;
+        EXPECT_FALSE(replies[0].succeeded) << c.name;
+        EXPECT_EQ(replies[0].errorText.rfind("Operation timed out after", 0), 0u) << replies[0].errorText;
+        EXPECT_EQ(client.inFlight(), 0u) << c.name;
+    }
 }
 
 TEST_F(HttpClientTest, RepliesArriveInTheOrderTransfersFinish) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/services/files.h"
 #include "engine/services/sqlite_settings.h"
 #include "settings_writer.h"
+#include "testing/failing_vfs.h"
 #include "testing/log_capture.h"
 #include "testing/temp_roots.h"
 
@@ -394,7 +396,7 @@ TEST_F(SettingsTest, WithoutAUsableDirectoryTheStoreLivesInMemory) {
         logs.clear();
         std::unique_ptr<Settings> s = Settings::open(c.dir);
         EXPECT_TRUE(s->isInMemory()) << c.name;
-        EXPECT_TRUE(logs.contains("values are kept in memory only", "engine")) << c.name;
+        EXPECT_TRUE(logs.contains("values are kept in memory", "engine")) << c.name;
         s->setInt("UserDefault_Golds", 120);
         s->setString("UserDefault_Props", "1_3,");
         EXPECT_EQ(s->getInt("UserDefault_Golds"), 120) << c.name;
@@ -419,6 +421,194 @@ TEST_F(SettingsTest, ABusyStoreIsLeftAloneAndServedFromMemory) {
     sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(reopen().getInt("UserDefault_Golds"), 300);
+}
+
+// ---- faults that are not damage ----
+
+// Errors that stop an open without the file being damaged: its values are read where they can be, the
+// file stays where it is, sets wait in memory, and nothing is left that a later launch would read.
+class StoreFaultTest : public SettingsTest {
+protected:
+    // The player's progress in the writable directory, closed again.
+    void writeProgress() {
+        auto s = engine::SqliteSettings::open(roots.writableDir());
+        s->setInt("UserDefault_TopLevelId", 3);
+        s->setInt("UserDefault_Golds", 250);
+    }
+    std::unique_ptr<engine::SqliteSettings> openFaulty() {
+        return engine::SqliteSettings::open(roots.writableDir(), engine::test::FailingVfs::kName);
+    }
+    // A plain store on the same directory, as the next launch would open it.
+    std::unique_ptr<engine::SqliteSettings> openPlain() {
+        return engine::SqliteSettings::open(roots.writableDir());
+    }
+    // The names in the writable directory, sorted.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(roots.writableDir()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    size_t errorLines() const {
+        size_t n = 0;
+        for (const engine::log::Record& r : logs.records())
+            n += r.level == engine::log::Level::Error ? 1 : 0;
+        return n;
+    }
+
+    engine::test::FailingVfs vfs;
+};
+
+struct Fault {
+    const char* name;
+    bool storeBefore;  // the player's progress is on file before the open
+    std::function<void(engine::test::FailingVfs::Faults&)> apply;
+    const char* message;     // in the one error line the open logs
+    bool valuesRead;         // the open answers the stored progress
+    bool storesOnceCleared;  // a set after the fault has gone stores what waited
+};
+
+void PrintTo(const Fault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+class StoreFaultCaseTest : public StoreFaultTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(StoreFaultCaseTest, LeavesTheFileAndLosesNothingStored) {
+    const Fault& fault = GetParam();
+    if (fault.storeBefore) writeProgress();
+    const std::vector<std::string> before = files();
+    fault.apply(vfs.faults());
+
+    std::unique_ptr<engine::SqliteSettings> s = openFaulty();
+    EXPECT_TRUE(s->isInMemory());
+    EXPECT_TRUE(logs.contains(fault.message, "engine")) << fault.message;
+    EXPECT_EQ(s->getInt("UserDefault_TopLevelId", 1), fault.valuesRead ? 3 : 1);
+    // Sets hold for the run and log nothing more than the open did.
+    s->setInt("UserDefault_Golds", 300);
+    s->setInt("UserDefault_PlayWinTimes", 2);
+    EXPECT_EQ(s->getInt("UserDefault_Golds"), 300);
+    EXPECT_EQ(errorLines(), 1u);
+    EXPECT_FALSE(logs.contains("moved aside", "engine"));
+    EXPECT_EQ(files(), before) << "nothing made, moved or removed";
+
+    // The fault goes away during the run.
+    vfs.faults() = {};
+    s->setInt("UserDefault_ClickExitTimes", 1);
+    EXPECT_EQ(s->isInMemory(), !fault.storesOnceCleared);
+    s.reset();
+    std::unique_ptr<engine::SqliteSettings> next = openPlain();
+    EXPECT_FALSE(next->isInMemory());
+    const bool stored = fault.storesOnceCleared;
+    EXPECT_EQ(next->getInt("UserDefault_TopLevelId", 1), fault.storeBefore ? 3 : 1);
+    EXPECT_EQ(next->getInt("UserDefault_Golds", 100), stored ? 300 : fault.storeBefore ? 250 : 100);
+    EXPECT_EQ(next->getInt("UserDefault_PlayWinTimes"), stored ? 2 : 0);
+    EXPECT_EQ(next->getInt("UserDefault_ClickExitTimes"), stored ? 1 : 0);
+    EXPECT_FALSE(exists(storePath() + ".corrupt-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StoreFaultCaseTest,
+    ::testing::Values(
+        Fault{"FullDisk", true, [](auto& f) { f.diskFull = true; }, "cannot be written", true, true},
+        Fault{"ReadOnlyDirectory", true, [](auto& f) { f.readOnlyDirectory = true; }, "cannot be written",
+              true, true},
+        // What cannot be read is never written over: the run's values were not the player's.
+        Fault{"ReadsFail", true, [](auto& f) { f.failReads = true; }, "cannot read", false, false},
+        Fault{"OpensFail", true, [](auto& f) { f.failOpens = true; }, "cannot read", false, false},
+        Fault{"FreshStoreOnAFullDisk", false, [](auto& f) { f.diskFull = true; }, "cannot create", false,
+              true},
+        Fault{"FreshStoreWithoutSyncs", false, [](auto& f) { f.failSyncs = true; }, "cannot create", false,
+              true},
+        Fault{"FreshStoreWithoutOpens", false, [](auto& f) { f.failOpens = true; }, "cannot create", false,
+              true}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFaultTest, ADiskThatFillsDuringTheRunKeepsTheSetsUntilItHasRoom) {
+    writeProgress();
+    std::unique_ptr<engine::SqliteSettings> s = openFaulty();
+    ASSERT_FALSE(s->isInMemory());
+    vfs.faults().diskFull = true;
+    // Enough to outgrow the log's pages.
+    for (int i = 0; i < 20; ++i)
+        s->setString("UserDefault_Stars", std::string(4000 + i, 'x'));
+    s->setInt("UserDefault_TopLevelId", 4);
+    EXPECT_GT(vfs.refusedWrites(), 0);
+    EXPECT_EQ(s->waitingWrites(), 2u);
+    EXPECT_EQ(errorLines(), 1u);
+    EXPECT_TRUE(logs.contains("changes are kept in memory until they can be stored", "engine"));
+
+    vfs.faults().diskFull = false;
+    s->setInt("UserDefault_Golds", 260);
+    EXPECT_EQ(s->waitingWrites(), 0u);
+    EXPECT_TRUE(logs.contains("Settings: stored 3 values kept in memory", "engine"));
+    s.reset();
+    std::unique_ptr<engine::SqliteSettings> next = openPlain();
+    EXPECT_EQ(next->getInt("UserDefault_TopLevelId"), 4);
+    EXPECT_EQ(next->getInt("UserDefault_Golds"), 260);
+    EXPECT_EQ(next->getString("UserDefault_Stars"), std::string(4019, 'x'));
+}
+
+TEST_F(StoreFaultTest, ASetWhoseSyncFailsWaitsForTheNextOne) {
+    writeProgress();
+    std::unique_ptr<engine::SqliteSettings> s = openFaulty();
+    ASSERT_FALSE(s->isInMemory());
+    vfs.faults().failSyncs = true;
+    s->setInt("UserDefault_TopLevelId", 5);
+    EXPECT_GT(vfs.refusedSyncs(), 0);
+    EXPECT_EQ(s->waitingWrites(), 1u);
+    EXPECT_TRUE(logs.contains("Settings: cannot store UserDefault_TopLevelId", "engine"));
+    vfs.faults() = {};
+    s->setInt("UserDefault_Golds", 240);
+    s.reset();
+    std::unique_ptr<engine::SqliteSettings> next = openPlain();
+    EXPECT_EQ(next->getInt("UserDefault_TopLevelId"), 5);
+    EXPECT_EQ(next->getInt("UserDefault_Golds"), 240);
+}
+
+TEST_F(StoreFaultTest, ADamagedStoreOnAFullDiskLeavesNoEmptyStoreBehind) {
+    engine::test::TempRoots::writeFile(storePath(), std::string(5000, 'z'));
+    vfs.faults().diskFull = true;
+    std::unique_ptr<engine::SqliteSettings> s = openFaulty();
+    EXPECT_TRUE(s->isInMemory());
+    EXPECT_TRUE(logs.contains("moved aside as " + storePath() + ".corrupt-1", "engine"));
+    EXPECT_TRUE(logs.contains("cannot make a fresh store", "engine"));
+    EXPECT_EQ(files(), std::vector<std::string>{"settings.sqlite.corrupt-1"});
+    s->setInt("UserDefault_TopLevelId", 2);
+    vfs.faults() = {};
+    s->setInt("UserDefault_Golds", 90);
+    s.reset();
+    std::unique_ptr<engine::SqliteSettings> next = openPlain();
+    EXPECT_EQ(next->getInt("UserDefault_TopLevelId"), 2);
+    EXPECT_EQ(next->getInt("UserDefault_Golds"), 90);
+}
+
+TEST_F(StoreFaultTest, ALinkToAMissingFileIsLeftAndNothingIsMadeThroughIt) {
+    const std::string target = roots.base() + "/card/settings.sqlite";
+    for (const std::string& to : {target, roots.base() + "/elsewhere.sqlite"}) {
+        logs.clear();
+        std::filesystem::remove(storePath());
+        std::filesystem::create_symlink(to, storePath());
+        std::unique_ptr<engine::SqliteSettings> s = openPlain();
+        EXPECT_TRUE(s->isInMemory());
+        EXPECT_TRUE(logs.contains("links to a missing file; it is left as it is", "engine"));
+        s->setInt("UserDefault_TopLevelId", 2);
+        EXPECT_EQ(s->getInt("UserDefault_TopLevelId"), 2);
+        s.reset();
+        EXPECT_TRUE(std::filesystem::is_symlink(storePath()));
+        EXPECT_FALSE(exists(to));
+        EXPECT_EQ(files(), std::vector<std::string>{"settings.sqlite"});
+    }
+    // Once the storage is back, the store behind the link is read.
+    std::filesystem::create_directories(roots.base() + "/card");
+    std::filesystem::remove(storePath());
+    std::filesystem::create_symlink(target, storePath());
+    {
+        auto real = engine::SqliteSettings::open(roots.base() + "/card");
+        real->setInt("UserDefault_TopLevelId", 6);
+    }
+    EXPECT_EQ(openPlain()->getInt("UserDefault_TopLevelId"), 6);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ InputStream::InputStream(const void* data, size_t size)
     : data_(static_cast<const uint8_t*>(data)), size_(data ? size : 0) {}
 
 void InputStream::fail() {
+    if (!failed_) stoppedAt_ = cursor_;
     failed_ = true;
     cursor_ = size_;
 }

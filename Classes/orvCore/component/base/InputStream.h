@@ -41,6 +41,9 @@ public:
 
     uint64_t size() const { return size_; }
     uint64_t position() const { return cursor_; }
+    // Where the data stopped making sense: the byte at which the first failed read began, or the
+    // position while no read has failed.
+    uint64_t stoppedAt() const { return failed_ ? stoppedAt_ : cursor_; }
     uint64_t remaining() const { return size_ - cursor_; }
 
     int16_t ReadJInt16();
@@ -79,6 +82,7 @@ public:
     // Cursor back to the first byte, for a fresh pass: the failure flag is cleared too.
     void reset() {
         cursor_ = 0;
+        stoppedAt_ = 0;
         failed_ = false;
     }
 
@@ -94,6 +98,7 @@ private:
     const uint8_t* data_ = nullptr;
     uint64_t size_ = 0;
     uint64_t cursor_ = 0;
+    uint64_t stoppedAt_ = 0;
     bool failed_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/queue.h"
 #include "engine/services/log.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
 namespace cc {
@@ -25,11 +26,15 @@ bool isVectorKind(int32_t kind) {
 
 void logLoadFailed(const std::string& name) {
     engine::log::debug("LoadFile :%s Failed!", name.c_str());
+    datafile::warnEmpty(name);
 }
 
-void logBrokenFile(const std::string& name, const InputStream& stream) {
+// The framework's own line, then the warning that says where the data stopped and what was kept.
+void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
+                   const std::string& what = "") {
     engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
-                       static_cast<unsigned long long>(stream.position()));
+                       static_cast<unsigned long long>(stream.stoppedAt()));
+    datafile::warnStopped(name, stream, kept, what);
 }
 
 // Gives equal values one index of their pool, in order of first appearance.
@@ -94,6 +99,7 @@ bool EditorDataManager::loadGameData(InputStream& stream, const std::string& nam
     stream.ReadJInt16();  // not kept
     whole = whole && !stream.failed();
 
+    std::string mismatch;  // a record that does not fit its table's type
     tables.records.resize(tables.types.size());
     for (size_t t = 0; t < tables.types.size() && whole; ++t) {
         const std::vector<BaseDataElementType>& kinds = tables.types[t].elementTypes;
@@ -111,7 +117,12 @@ bool EditorDataManager::loadGameData(InputStream& stream, const std::string& nam
                 record.links.push_back(link);
             }
             const int fieldCount = stream.ReadJInt16();
-            if (stream.failed() || fieldCount != static_cast<int>(kinds.size())) {
+            if (!stream.failed() && fieldCount != static_cast<int>(kinds.size())) {
+                mismatch = "has a record of table " + std::to_string(t) + " with " +
+                           std::to_string(fieldCount) + " fields where its type has " +
+                           std::to_string(kinds.size());
+            }
+            if (stream.failed() || !mismatch.empty()) {
                 whole = false;
                 break;
             }
@@ -142,8 +153,16 @@ bool EditorDataManager::loadGameData(InputStream& stream, const std::string& nam
         }
     }
     whole = whole && !stream.failed();
+    if (!whole) {
+        size_t records = 0;
+        for (const auto& table : tables.records)
+            records += table.size();
+        logBrokenFile(
+            name, stream,
+            datafile::count(tables.types.size(), "table type") + " and " + datafile::count(records, "record"),
+            stream.failed() ? "" : mismatch);
+    }
     tables_ = std::move(tables);
-    if (!whole) logBrokenFile(name, stream);
     return whole;
 }
 
@@ -156,16 +175,19 @@ bool EditorDataManager::loadSystemVariates(InputStream& stream, const std::strin
     if (count < 0) count = 0;
     std::vector<int16_t> values(count, 0);
     std::vector<int8_t> scopes(count, 0);
+    size_t scoped = 0;
     for (int i = 0; i < count; ++i) {
         const int index = stream.ReadInt8();
         const int8_t scope = stream.ReadInt8();
         if (stream.failed()) break;
+        ++scoped;
         if (index >= 0 && index < count) scopes[index] = scope;
     }
     variateValues_ = std::move(values);
     variateScopes_ = std::move(scopes);
     if (stream.failed()) {
-        logBrokenFile(name, stream);
+        logBrokenFile(name, stream,
+                      datafile::count(scoped, "variable scope") + " of " + std::to_string(count));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
 
 #include "engine/services/log.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/editorData/AnimationDataSource.h"
@@ -13,9 +14,10 @@ void SceneCommonDataManager::initWithFile(const std::string& path) {
     InputStream stream(path);
     if (stream.invalid()) {
         engine::log::debug("LoadFile :%s Failed!", path.c_str());
+        datafile::warnEmpty(path);
         return;
     }
-    if (!load(stream)) engine::log::warn("scene configuration %s is truncated", path.c_str());
+    if (!load(stream)) datafile::warnStopped(path, stream, datafile::count(actors_.size(), "actor"));
 }
 
 bool SceneCommonDataManager::load(InputStream& stream) {

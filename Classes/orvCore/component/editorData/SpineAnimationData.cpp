@@ -1,6 +1,7 @@
 #include "orvCore/component/editorData/SpineAnimationData.h"
 
 #include "engine/services/files.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/InputStream.h"
 
@@ -33,6 +34,22 @@ std::vector<std::string> pieces(const std::string& text, char separator) {
     return out;
 }
 
+// The map is plain text: an empty file, one that maps nothing, or lines of bytes that are no text
+// (a binary file in its place) are named.
+void warnAboutAtlasMap(const std::string& path, const std::string& text, size_t mapped) {
+    if (text.empty()) return datafile::warn(path, "is empty; no skeleton is mapped to an atlas");
+    int line = 1;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') ++line;
+        if ((byte < 0x20 && byte != '\n' && byte != '\r' && byte != '\t') || byte == 0x7f) {
+            return datafile::warn(path, "holds bytes that are no text at line " + std::to_string(line) +
+                                            "; " + datafile::count(mapped, "skeleton") + " mapped");
+        }
+    }
+    if (mapped == 0) datafile::warn(path, "maps no skeleton to an atlas");
+}
+
 }  // namespace
 
 skeleton::TextureLoader& SpineAnimationData::textureLoader() {
@@ -54,10 +71,21 @@ std::shared_ptr<SpineAnimationData> SpineAnimationData::createWithFileName(const
     auto data = std::make_shared<SpineAnimationData>();
     data->skeletonFilePath_ = skeletonPath;
     data->atlas_ = skeleton::AtlasFile::load(atlasPath, textureLoader());
-    if (!data->atlas_) return nullptr;
+    if (!data->atlas_) {
+        datafile::warn(atlasPath, "holds no atlas page; the skeleton " + skeletonName + " is not loaded");
+        return nullptr;
+    }
     data->loader_ = std::make_unique<skeleton::ModelReader>(data->atlas_.get(), 1.0f);
     data->skeletonData_ = data->loader_->read(skeletonPath);
-    if (!data->skeletonData_) return nullptr;
+    if (!data->skeletonData_) {
+        if (files.readBytes(skeletonPath).empty()) {
+            datafile::warnEmpty(skeletonPath);
+        } else {
+            datafile::warn(skeletonPath,
+                           "is no usable skeleton (" + data->loader_->error() + "); nothing loaded");
+        }
+        return nullptr;
+    }
     data->addSoundTimeLineData(companionPath);
     return data;
 }
@@ -104,7 +132,11 @@ void SpineAnimationData::loadAtlasMap() {
     if (!ATLAS_MAP.empty()) return;
     const std::string& path = GlobleConfig::getInstance()->atlasMapFile;
     engine::Files& files = engine::Files::instance();
-    if (files.exists(path)) parseAtlasMap(files.readText(path), ATLAS_MAP);
+    if (files.exists(path)) {
+        const std::string text = files.readText(path);
+        parseAtlasMap(text, ATLAS_MAP);
+        warnAboutAtlasMap(path, text, ATLAS_MAP.size());
+    }
     // Never looked for again in this process.
     if (ATLAS_MAP.empty()) ATLAS_MAP.emplace(std::string(), std::string());
 }
@@ -112,8 +144,9 @@ void SpineAnimationData::loadAtlasMap() {
 void SpineAnimationData::addSoundTimeLineData(const std::string& path) {
     if (!skeletonData_) return;
     InputStream stream(path);
-    if (stream.invalid()) return;
-    readCompanion(stream);
+    if (stream.invalid()) return datafile::warnEmpty(path);
+    if (!readCompanion(stream))
+        datafile::warnStopped(path, stream, datafile::count(actionNamesByIndex_.size(), "action"));
 }
 
 bool SpineAnimationData::readCompanion(InputStream& stream) {

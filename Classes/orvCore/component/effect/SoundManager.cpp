@@ -5,6 +5,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/services/audio.h"
 #include "engine/services/log.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
 namespace cc {
@@ -34,12 +35,14 @@ void SoundManager::initWithFile(const std::string& path) {
     InputStream stream(path);
     if (stream.invalid()) {
         engine::log::debug("LoadFile :%s Failed!", path.c_str());
+        datafile::warnEmpty(path);
         return;
     }
-    loadEditorSounds(stream);
+    if (!loadEditorSounds(stream))
+        datafile::warnStopped(path, stream, datafile::count(editorSounds_.size(), "sound"));
 }
 
-void SoundManager::loadEditorSounds(InputStream& stream) {
+bool SoundManager::loadEditorSounds(InputStream& stream) {
     const int count = std::max<int>(0, stream.ReadJInt16());
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(std::min<uint64_t>(count, stream.remaining() / 2)));
@@ -51,7 +54,7 @@ void SoundManager::loadEditorSounds(InputStream& stream) {
     if (editorSounds_.size() < names.size()) editorSounds_.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i)
         editorSounds_[i] = std::move(names[i]);
-    if (stream.failed()) engine::log::warn("music list: file ends early; %d sounds kept", (int)names.size());
+    return !stream.failed();
 }
 
 // ---- effects ----

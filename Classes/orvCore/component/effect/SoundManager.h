@@ -42,7 +42,8 @@ public:
 
     // Reads the editor sound list (a missing file leaves it empty; logged).
     void initWithFile(const std::string& path);
-    void loadEditorSounds(InputStream& stream);
+    // False when the list is cut short (the names that were whole are kept).
+    bool loadEditorSounds(InputStream& stream);
 
     // An effect by path; answers the audio id or -1 (sound off and not looping, empty path, or the
     // per-frame limit reached).

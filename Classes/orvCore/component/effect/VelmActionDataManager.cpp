@@ -5,6 +5,7 @@
 #include "engine/core/action.h"
 #include "engine/core/node.h"
 #include "engine/services/log.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
 namespace cc {
@@ -17,11 +18,11 @@ void VelmActionDataManager::initWithFile(const std::string& path) {
     InputStream stream(path);
     if (stream.invalid()) {
         engine::log::debug("LoadFile :%s Failed!", path.c_str());
+        datafile::warnEmpty(path);
         return;
     }
-    if (!initWithStream(stream)) {
-        engine::log::warn("%s: read stopped early; %d actions kept", path.c_str(), getActionCount());
-    }
+    if (!initWithStream(stream))
+        datafile::warnStopped(path, stream, datafile::count(static_cast<size_t>(getActionCount()), "action"));
 }
 
 bool VelmActionDataManager::initWithStream(InputStream& stream) {

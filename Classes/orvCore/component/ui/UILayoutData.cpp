@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/services/log.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
 namespace cc {
@@ -21,11 +22,15 @@ constexpr int kStoredFieldCount = 22;
 
 void logLoadFailed(const std::string& name) {
     engine::log::debug("LoadFile :%s Failed!", name.c_str());
+    datafile::warnEmpty(name);
 }
 
-void logBrokenFile(const std::string& name, const InputStream& stream) {
+// The framework's own line, then the warning that says where the data stopped and what was kept.
+void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
+                   const std::string& what = "") {
     engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
-                       static_cast<unsigned long long>(stream.position()));
+                       static_cast<unsigned long long>(stream.stoppedAt()));
+    datafile::warnStopped(name, stream, kept, what);
 }
 
 // Gives equal values one index of their pool, in order of first appearance.
@@ -170,8 +175,8 @@ bool UILayoutData::loadUIData(InputStream& stream, const std::string& name) {
     }
 
     const bool whole = !stream.failed();
+    if (!whole) logBrokenFile(name, stream, datafile::count(data->forms.size(), "form"));
     forms_ = std::move(data);
-    if (!whole) logBrokenFile(name, stream);
     return whole;
 }
 
@@ -198,9 +203,9 @@ bool UILayoutData::loadUIControlData(InputStream& stream, const std::string& nam
         if (!stream.failed()) data->types.push_back(std::move(type));
     }
 
-    bool malformed = false;
+    std::string malformed;  // what the editor could not have written
     const int formCount = stream.ReadJInt16();
-    for (int g = 0; g < formCount && !stream.failed() && !malformed; ++g) {
+    for (int g = 0; g < formCount && !stream.failed() && malformed.empty(); ++g) {
         std::string formName = stream.ReadStringUTF8();
         const int controlCount = stream.ReadJInt16();
         if (stream.failed()) break;
@@ -213,13 +218,15 @@ bool UILayoutData::loadUIControlData(InputStream& stream, const std::string& nam
             if (typeId <= -1) continue;
             // The editor never writes a type it did not list, nor more values than the type has kinds.
             if (typeId >= static_cast<int>(data->types.size())) {
-                malformed = true;
+                malformed = "names control type " + std::to_string(typeId) + ", beyond the " +
+                            std::to_string(data->types.size()) + " it lists";
                 break;
             }
             const std::vector<UISourceControlType::BaseElementType>& kinds = data->types[typeId].elementTypes;
             const int valueCount = stream.ReadJInt16();
             if (valueCount > static_cast<int>(kinds.size())) {
-                malformed = true;
+                malformed = "gives " + std::to_string(valueCount) + " values to a control type of " +
+                            std::to_string(kinds.size());
                 break;
             }
             UISourceControlData record;
@@ -261,9 +268,12 @@ bool UILayoutData::loadUIControlData(InputStream& stream, const std::string& nam
         }
     }
 
-    const bool whole = !stream.failed() && !malformed;
+    const bool whole = !stream.failed() && malformed.empty();
+    if (!whole) {
+        logBrokenFile(name, stream, datafile::count(data->records.size(), "form"),
+                      stream.failed() ? "" : malformed);
+    }
     controls_ = std::move(data);
-    if (!whole) logBrokenFile(name, stream);
     return whole;
 }
 

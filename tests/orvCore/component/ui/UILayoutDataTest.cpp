@@ -220,7 +220,9 @@ TEST_F(UILayoutDataTest, MissingOrEmptyFilesAreLogged) {
     roots.writeResource("empty.bin", std::string());
     layout.initUIDataWithFile("empty.bin");
     layout.initUIControlDataWithFile("empty.bin");
-    EXPECT_EQ(logs.lines().size(), 4u);
+    // The framework's line for each, and one warning each for the file that is there but empty.
+    EXPECT_EQ(logs.lines().size(), 6u);
+    logs.expectLine("data file empty.bin is empty; nothing loaded");
     EXPECT_EQ(layout.getFormCount(), 2);  // left as it was
     EXPECT_EQ(layout.getUISourceControlData("cover", "bt1").sourceType, 1);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/particle/ParticleSystemExtend.h"
@@ -318,7 +319,13 @@ private:
 
 bool ExtendParticleDataManager::initWithFile(const std::string& path) {
     InputStream stream(path);
-    return initWithStream(stream);
+    const bool whole = initWithStream(stream);
+    if (stream.invalid()) {
+        datafile::warnEmpty(path);
+    } else if (!whole) {
+        datafile::warnStopped(path, stream, datafile::count(groups_.size(), "effect"));
+    }
+    return whole;
 }
 
 bool ExtendParticleDataManager::initWithStream(InputStream& stream) {

@@ -2,6 +2,7 @@
 
 #include "engine/media/plist.h"
 #include "engine/nodes/particle_emitter.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
 namespace cc {
@@ -17,7 +18,13 @@ int count16(InputStream& s) {
 
 bool ParticleDataManager::initWithFile(const std::string& path) {
     InputStream stream(path);
-    return initWithStream(stream);
+    if (stream.invalid()) {
+        datafile::warnEmpty(path);
+        return initWithStream(stream);
+    }
+    const bool whole = initWithStream(stream);
+    if (!whole) datafile::warnStopped(path, stream, datafile::count(static_cast<size_t>(listCount_), "list"));
+    return whole;
 }
 
 bool ParticleDataManager::initWithStream(InputStream& s) {

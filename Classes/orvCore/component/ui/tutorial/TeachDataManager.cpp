@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/services/log.h"
+#include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
 namespace cc {
@@ -35,6 +36,7 @@ void TeachDataManager::initWithFile(const std::string& path) {
 bool TeachDataManager::loadTeachData(InputStream& stream, const std::string& name) {
     if (stream.invalid()) {
         engine::log::debug("LoadFile :%s Failed!", name.c_str());
+        datafile::warnEmpty(name);
         return false;
     }
     std::map<int32_t, int32_t> seenIntegers;
@@ -126,7 +128,8 @@ bool TeachDataManager::loadTeachData(InputStream& stream, const std::string& nam
 
     if (stream.failed()) {
         engine::log::debug("LoadFile :%s Failed! Data ends at byte %llu", name.c_str(),
-                           static_cast<unsigned long long>(stream.position()));
+                           static_cast<unsigned long long>(stream.stoppedAt()));
+        datafile::warnStopped(name, stream, datafile::count(teaches_.size(), "tutorial"));
         return false;
     }
     return true;
