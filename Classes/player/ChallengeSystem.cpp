@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/services/clock.h"
-#include "gameplay/level/LevelManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 #include "player/UserManager.h"
@@ -22,6 +21,8 @@ std::string pageText(const ChallengeSystem::ChallengePage& page) {
 }
 
 }  // namespace
+
+std::function<int()> ChallengeSystem::_challengeLevelCount;
 
 int ChallengeSystem::monthLength(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -50,7 +51,7 @@ void ChallengeSystem::load() {
 
     startDate = {121, 7, 1, 0};
     startDays = kStartDays;
-    levelCount = LevelManager::getInstance()->getLevelCount(LEVEL_TYPE_CHALLENGE);
+    levelCount = _challengeLevelCount ? _challengeLevelCount() : 0;
 
     const bool newDay = UserManager::getInstance()->isNewDay;
     startBtnRedPoint = readSetting(SettingsKeys::Challenge_StartBtnRedPoint);
