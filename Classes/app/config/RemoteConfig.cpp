@@ -6,7 +6,7 @@
 #include "app/SdkCalls.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
-#include "player/SettingsKeys.h"
+#include "player/keys/SettingsKeys.h"
 
 namespace {
 
