@@ -9,7 +9,7 @@ namespace orv {
 
 const std::vector<std::string> MainScene::kBackKeyProtectedForms = {"achieve_d", "achieve_s", "icon_fly",
                                                                     "item_get",  "freecoin",  "ranktips"};
-std::vector<std::string> MainScene::_tempForm;
+std::vector<std::string>& MainScene::_tempForm = mainSceneTempForms();
 
 void MainScene::pushFormToTempVec(const std::string& name) {
     pushNameOnce(_tempForm, name);

@@ -1,6 +1,5 @@
 #include "app/scenes/SceneKeys.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/core/events.h"
@@ -32,19 +31,6 @@ void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
     if (!top->isTouchEnable()) return;
     top->setTouchEnable(false);
     top->runOutAction();
-}
-
-void pushNameOnce(std::vector<std::string>& names, const std::string& name) {
-    if (!containsName(names, name)) names.push_back(name);
-}
-
-void removeFirstName(std::vector<std::string>& names, const std::string& name) {
-    auto it = std::find(names.begin(), names.end(), name);
-    if (it != names.end()) names.erase(it);
-}
-
-bool containsName(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace orv

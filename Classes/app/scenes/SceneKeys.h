@@ -1,10 +1,12 @@
 // The scenes' key handling: a key listener bound to the scene, and the back key's closing of the top
-// pop-up.
+// pop-up. The menus' name lists it consults come from forms/menu/MenuTempForms.h.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "forms/menu/MenuTempForms.h"
 
 namespace engine {
 class Scene;
@@ -19,10 +21,5 @@ void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)
 // `tempForms`), and only while the form takes touches, its touch goes off and its out action runs.
 void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
                             const std::vector<std::string>* tempForms);
-
-// The menus' name lists: a name is appended once; removal takes its first entry, keeping the order.
-void pushNameOnce(std::vector<std::string>& names, const std::string& name);
-void removeFirstName(std::vector<std::string>& names, const std::string& name);
-bool containsName(const std::vector<std::string>& names, const std::string& name);
 
 }  // namespace orv
