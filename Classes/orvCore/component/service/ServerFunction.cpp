@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "app/sdk/BuildSettings.h"
 #include "engine/media/image.h"
 #include "engine/media/texture_store.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/RapidJson.h"
+#include "orvCore/component/service/FrameworkBuildSettings.h"
 
 namespace cc {
 
-std::string ServerFunction::serverUrl = BuildSettings::frameworkServerUrl;
-std::string ServerFunction::geolocationUrl = BuildSettings::geolocationUrl;
+std::string ServerFunction::serverUrl = FrameworkBuildSettings::serverUrl;
+std::string ServerFunction::geolocationUrl = FrameworkBuildSettings::geolocationUrl;
 
 namespace {
 constexpr double kConnectTimeoutSeconds = 5.0;
