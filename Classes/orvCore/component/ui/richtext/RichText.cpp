@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/media/utf8.h"
+#include "engine/media/xml_escape.h"
 #include "engine/media/xml_events.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
@@ -27,31 +28,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Text put into an attribute of the wrapping tag.
-std::string escapeAttribute(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 bool isWhiteSpace(char32_t c) {
@@ -200,8 +176,8 @@ RichText::~RichText() = default;
 bool RichText::appendXML(const std::string& xml) {
     char size[32];
     std::snprintf(size, sizeof size, "%f", getFontSize());
-    const std::string wrapped = "<font face=\"" + escapeAttribute(getFontFace()) + "\" size=\"" + size +
-                                "\" color=\"" + escapeAttribute(getFontColor()) + "\">" + xml + "</font>";
+    const std::string wrapped = "<font face=\"" + engine::xmlEscape(getFontFace()) + "\" size=\"" + size +
+                                "\" color=\"" + engine::xmlEscape(getFontColor()) + "\">" + xml + "</font>";
     MyXMLVisitor visitor(this);
     if (engine::XmlEvents::parse(wrapped, visitor)) return true;
     engine::log::debug("RichText: the markup is not well formed: %s", xml.c_str());
