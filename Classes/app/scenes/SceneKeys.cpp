@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include "devpanel/SunflowerBible.h"
 #include "engine/core/events.h"
 #include "engine/view/scene.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace orv {
+
+void runMainForm(engine::Scene* scene, const char* formName) {
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    ui->initUISystem(scene);
+    ui->runWithFormByName(formName, 0);
+}
 
 void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)> onReleased) {
     engine::Events* events = engine::Events::current();
@@ -17,6 +24,15 @@ void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)
         onReleased(code);
     };
     events->add(listener, scene);
+}
+
+void listenForBackKey(engine::Scene* scene, std::function<void()> onBack) {
+    listenForReleasedKeys(scene, [onBack = std::move(onBack)](int keyCode) {
+        if (keyCode == engine::kKeyBack)
+            onBack();
+        else
+            SunflowerBible::use(keyCode, nullptr);
+    });
 }
 
 void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
