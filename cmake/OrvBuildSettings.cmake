@@ -1,4 +1,5 @@
-# Settings of the build that the core reads as constants (Classes/app/sdk/BuildSettings.h.in).
+# Settings of the build that the core reads as constants (Classes/app/sdk/BuildSettings.h.in, and the
+# framework's Classes/orvCore/component/service/FrameworkBuildSettings.h.in).
 set(ORV_SERVER_URL "https://game.orbvolley.example" CACHE STRING
   "Game server base URL (league, leaderboard, redeem codes), without a trailing slash")
 set(ORV_STATS_URL "https://stats.orbvolley.example/api/Dot/" CACHE STRING
@@ -40,10 +41,13 @@ if(NOT ORV_STATS_URL MATCHES "/api/Dot/$")
   message(FATAL_ERROR "ORV_STATS_URL must end in /api/Dot/")
 endif()
 
-# orv_write_build_settings(<target>): writes app/sdk/BuildSettings.h below the build tree and adds it
-# to the target's include path.
+# orv_write_build_settings(<target>): writes app/sdk/BuildSettings.h and
+# orvCore/component/service/FrameworkBuildSettings.h below the build tree and adds them to the
+# target's include path.
 function(orv_write_build_settings target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/app/sdk/BuildSettings.h.in ${dir}/app/sdk/BuildSettings.h @ONLY)
+  set(framework orvCore/component/service/FrameworkBuildSettings.h)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${framework}.in ${dir}/${framework} @ONLY)
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()

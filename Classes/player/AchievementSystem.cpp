@@ -8,8 +8,8 @@
 #include "app/SdkCalls.h"
 #include "app/config/RemoteConfig.h"
 #include "engine/core/node.h"
-#include "forms/feature/UIFormAchievements.h"
 #include "orvCore/component/ui/UIManager.h"
+#include "player/AchievementToastForm.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 #include "player/UserManager.h"
@@ -191,7 +191,7 @@ void AchievementSystem::popToasts(engine::Node* host, std::vector<AchievementToa
         [host, list](float) {
             if (!list->empty()) {
                 // A toast that cannot be built is skipped; the next one follows on time.
-                orv::UIFormAchievements::popUp(list->back());
+                AchievementToastForm::popUp(list->back());
                 list->pop_back();
             }
             if (list->empty()) host->unschedule(kPopSchedule);

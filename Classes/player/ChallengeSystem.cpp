@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/services/clock.h"
-#include "gameplay/level/LevelManager.h"
 #include "player/SettingsKeys.h"
 #include "player/Tools.h"
 #include "player/UserManager.h"
@@ -23,6 +22,8 @@ std::string pageText(const ChallengeSystem::ChallengePage& page) {
 }
 
 }  // namespace
+
+std::function<int()> ChallengeSystem::_challengeLevelCount;
 
 int ChallengeSystem::monthLength(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -59,7 +60,7 @@ void ChallengeSystem::load() {
 
     startDate = {kStartYear, 7, 1, 0};
     startDays = kStartDays;
-    levelCount = LevelManager::getInstance()->getLevelCount(LEVEL_TYPE_CHALLENGE);
+    levelCount = _challengeLevelCount ? _challengeLevelCount() : 0;
 
     const bool newDay = UserManager::getInstance()->isNewDay;
     startBtnRedPoint = readSetting(SettingsKeys::Challenge_StartBtnRedPoint);

@@ -7,6 +7,7 @@
 // and months 0..11, as in the C library's broken-down time.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     static constexpr int kCellCount = 42;
     static constexpr int kStartDays = 738002;  // 2021-08-01, a Sunday
     static constexpr int kStartYear = 121;     // 2021, in years since 1900
+
+    // The number of daily-challenge levels, which load() takes as levelCount. The level catalogue
+    // above the player data installs it when it is made; without one there are none.
+    static std::function<int()> _challengeLevelCount;
 
     void load();
     void initData();

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "app/SdkCalls.h"
-#include "app/analytics/UserDimension.h"
 #include "engine/services/clock.h"
 #include "orvCore/component/effect/SoundManager.h"
 #include "orvCore/component/ui/UIManager.h"
@@ -75,6 +74,9 @@ bool TimePropRef::prase(const std::string& text) {
     return true;
 }
 
+std::function<void(ItemType item, int count)> UserManager::_onItemChanged;
+std::function<void()> UserManager::_onNewDay;
+
 UserManager::UserManager() : userRef(std::make_unique<UserRef>()), today(Tools::getRealDays()) {}
 
 // ---- items and coins ----
@@ -86,9 +88,7 @@ void UserManager::addItem(int id, int count) {
         addGolds(count);
     }
     if (!isItemId(id)) return;  // no analytics property for other ids
-    const ItemType item = static_cast<ItemType>(id);
-    UserDimension::add(item);
-    if (count < 0) UserDimension::add(item, -static_cast<float>(count));
+    if (_onItemChanged) _onItemChanged(static_cast<ItemType>(id), count);
 }
 
 void UserManager::addItems(const std::vector<orv::Goods>& goods) {
@@ -432,7 +432,7 @@ void UserManager::load() {
         writeSetting(RemoteConfig_AwardVideoADTimes, 0);
         writeSetting(UserDefault_DailyEnterLevelTimes, 0);
 
-        UserDimension::add(UserDimension::DaysPlayed, 1.0f);
+        if (_onNewDay) _onNewDay();
         isNewDay = true;
     }
 

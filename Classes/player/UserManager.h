@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -163,6 +164,11 @@ public:
 
     // The one-time gift period restarts after three days.
     static constexpr int64_t kOneTimeGiftPeriod = 259200;
+
+    // What the player data tells the analytics above it (UserDimension::load connects both): an
+    // item's count changed by `count` (negative when spent), and load() found a new day.
+    static std::function<void(ItemType item, int count)> _onItemChanged;
+    static std::function<void()> _onNewDay;
 
 private:
     UserManager();

@@ -15,7 +15,7 @@
 
 #include <jpeglib.h>
 
-#include "writer_common/XmlEscape.h"
+#include "engine/media/xml_escape.h"
 
 namespace media_writer {
 namespace {
@@ -163,7 +163,7 @@ bool runJpeg(JpegJob& job, int width, int height, const std::vector<uint8_t>& rg
     return true;
 }
 
-using writer_common::xmlEscape;
+using engine::xmlEscape;
 
 std::string number(float v) {
     std::ostringstream s;

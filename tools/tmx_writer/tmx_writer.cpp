@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "writer_common/XmlEscape.h"
+#include "engine/media/xml_escape.h"
 
 namespace tmx_writer {
 
 namespace {
 
-using writer_common::xmlEscape;
+using engine::xmlEscape;
 
 std::string number(double v) {
     char buf[64];

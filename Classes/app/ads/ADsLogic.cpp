@@ -124,6 +124,8 @@ void setVisible(engine::Node* node, bool visible) {
 void ADsLogic::init() {
     VelmSDK::onRewardAdResultCallback = &ADsLogic::onRewardAdResult;
     VelmSDK::onAdshowdCallback = &ADsLogic::onAdShown;
+    GameData::_startAdSetting = &ADsLogic::getStartGameInterval;
+    GameData::_showStartAd = [] { showFullAd(FULL_AD_START, VelmSDK::AD_GAME_PASSLEVEL); };
 }
 
 double ADsLogic::now() {

@@ -44,7 +44,8 @@ public:
     };
     enum VideoTrackDataType : int { VideoShow = 0, VideoClick = 1, VideoSuccess = 2 };
 
-    // Installs the rewarded-video result and ad-shown handlers in the platform SDK bridge.
+    // Installs the rewarded-video result and ad-shown handlers in the platform SDK bridge, and the
+    // start-up interstitial's rules in GameData.
     static void init();
 
     // An interstitial, unless the player has paid or the last one (or a video) started under

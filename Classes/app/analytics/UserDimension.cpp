@@ -62,6 +62,12 @@ int itemCount(ItemType item) {
 std::array<float, UserDimension::kCounterCount> UserDimension::_udd{};
 
 void UserDimension::load() {
+    // From now on the counters follow the player's items and days.
+    UserManager::_onItemChanged = [](ItemType item, int count) {
+        add(item);
+        if (count < 0) add(item, -static_cast<float>(count));
+    };
+    UserManager::_onNewDay = [] { add(DaysPlayed, 1.0f); };
     _udd.fill(0.0f);
     const std::vector<std::string> pieces =
         Tools::split(readSetting(SettingsKeys::UserDimension_AllData), "_");

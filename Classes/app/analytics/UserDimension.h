@@ -58,7 +58,8 @@ public:
 
     static constexpr int kCounterCount = 11;
 
-    // Reads "UserDimension_AllData"; days played is at least 1 afterwards.
+    // Reads "UserDimension_AllData"; days played is at least 1 afterwards. From then on the player
+    // data's item changes and new days reach add().
     static void load();
     static void add(UserDimensionDataIdx index, float amount = 0.0f);
     // An item's count changed: reports its count property.

@@ -6,7 +6,8 @@
 #include "app/SdkCalls.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
-#include "player/SettingsKeys.h"
+#include "orvCore/component/ui/CommonTools.h"
+#include "player/keys/SettingsKeys.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ std::vector<RemoteConfigData> RemoteConfig::_remoteConfigDefault(kKeyCount);
 int RemoteConfig::_reduceMoves = 0;
 bool RemoteConfig::_achiOpenLocalSave = true;
 bool RemoteConfig::_useSlide = false;
-bool RemoteConfig::_useSubfield = true;
+bool& RemoteConfig::_useSubfield = CommonTools::_useSubfield;
 
 int RemoteConfig::key2Idx(const char* key) {
     if (!key) return -1;

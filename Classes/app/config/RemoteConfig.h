@@ -58,5 +58,6 @@ public:
     static int _reduceMoves;
     static bool _achiOpenLocalSave;
     static bool _useSlide;
-    static bool _useSubfield;
+    // The paged main menu's switch; it is the framework's scene-switch setting (CommonTools).
+    static bool& _useSubfield;
 };

@@ -5,15 +5,12 @@
 #include "engine/core/queue.h"
 #include "gameplay/level/GameData.h"
 #include "orvCore/component/ui/CommonTools.h"
-#include "orvCore/component/ui/UIManager.h"
 
 namespace orv {
 
 bool CoverScene::init() {
     if (!cc::BaseScene::init()) return false;
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    ui->initUISystem(this);
-    ui->runWithFormByName(kMainForm, 0);
+    runMainForm(this, kMainForm);
     listenForReleasedKeys(this, [](int keyCode) { SunflowerBible::use(keyCode, nullptr); });
     SunflowerBible::registJumpLevel(this, [](int level) {
         engine::MainQueue::shared().post([level] {

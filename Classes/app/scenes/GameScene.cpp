@@ -1,9 +1,6 @@
 #include "app/scenes/GameScene.h"
 
 #include "app/scenes/SceneKeys.h"
-#include "devpanel/SunflowerBible.h"
-#include "engine/core/events.h"
-#include "orvCore/component/ui/UIManager.h"
 
 namespace orv {
 
@@ -12,15 +9,8 @@ const std::vector<std::string> GameScene::kBackKeyProtectedForms = {
 
 bool GameScene::init() {
     if (!cc::BaseScene::init()) return false;
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    ui->initUISystem(this);
-    ui->runWithFormByName(kMainForm, 0);
-    listenForReleasedKeys(this, [](int keyCode) {
-        if (keyCode == engine::kKeyBack)
-            closeTopPopUpByBackKey(kBackKeyProtectedForms, nullptr);
-        else
-            SunflowerBible::use(keyCode, nullptr);
-    });
+    runMainForm(this, kMainForm);
+    listenForBackKey(this, [] { closeTopPopUpByBackKey(kBackKeyProtectedForms, nullptr); });
     return true;
 }
 

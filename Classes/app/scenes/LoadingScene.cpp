@@ -1,14 +1,12 @@
 #include "app/scenes/LoadingScene.h"
 
-#include "orvCore/component/ui/UIManager.h"
+#include "app/scenes/SceneKeys.h"
 
 namespace orv {
 
 bool LoadingScene::init() {
     if (!cc::BaseScene::init()) return false;
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    ui->initUISystem(this);
-    ui->runWithFormByName(kMainForm, 0);
+    runMainForm(this, kMainForm);
     return true;
 }
 

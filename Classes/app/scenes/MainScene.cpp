@@ -1,15 +1,13 @@
 #include "app/scenes/MainScene.h"
 
 #include "app/scenes/SceneKeys.h"
-#include "devpanel/SunflowerBible.h"
-#include "engine/core/events.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace orv {
 
 const std::vector<std::string> MainScene::kBackKeyProtectedForms = {"achieve_d", "achieve_s", "icon_fly",
                                                                     "item_get",  "freecoin",  "ranktips"};
-std::vector<std::string> MainScene::_tempForm;
+std::vector<std::string>& MainScene::_tempForm = mainSceneTempForms();
 
 void MainScene::pushFormToTempVec(const std::string& name) {
     pushNameOnce(_tempForm, name);
@@ -34,15 +32,8 @@ void MainScene::onMenuBackKey(const std::vector<std::string>& protectedNames,
 
 bool MainScene::init() {
     if (!cc::BaseScene::init()) return false;
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    ui->initUISystem(this);
-    ui->runWithFormByName(kMainForm, 0);
-    listenForReleasedKeys(this, [](int keyCode) {
-        if (keyCode == engine::kKeyBack)
-            onMenuBackKey(kBackKeyProtectedForms, _tempForm);
-        else
-            SunflowerBible::use(keyCode, nullptr);
-    });
+    runMainForm(this, kMainForm);
+    listenForBackKey(this, [] { onMenuBackKey(kBackKeyProtectedForms, _tempForm); });
     return true;
 }
 

@@ -17,8 +17,9 @@ public:
     static constexpr const char* kQuitForm = "exitgame";
     static const std::vector<std::string> kBackKeyProtectedForms;
 
-    // Form names the back key leaves open over this menu; lives for the whole process.
-    static std::vector<std::string> _tempForm;
+    // Form names the back key leaves open over this menu; lives for the whole process, in
+    // forms/menu (mainSceneTempForms), where the menu forms add themselves.
+    static std::vector<std::string>& _tempForm;
     static void pushFormToTempVec(const std::string& name);
     static void removeFormToTempVec(const std::string& name);
     static bool nameInTempVec(const std::string& name);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/ads/ADsLogic.h"
-#include "app/ads/PaymentLogic.h"
 #include "app/analytics/UserDimension.h"
 #include "app/config/RemoteConfig.h"
+#include "app/purchases/PaymentLogic.h"
 #include "app/resources/ResourceManager.h"
 #include "app/sdk/SDKConfig.h"
 #include "engine/core/actions/act.h"

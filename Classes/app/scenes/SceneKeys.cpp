@@ -1,13 +1,19 @@
 #include "app/scenes/SceneKeys.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "devpanel/SunflowerBible.h"
 #include "engine/core/events.h"
 #include "engine/view/scene.h"
 #include "orvCore/component/ui/UIManager.h"
 
 namespace orv {
+
+void runMainForm(engine::Scene* scene, const char* formName) {
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    ui->initUISystem(scene);
+    ui->runWithFormByName(formName, 0);
+}
 
 void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)> onReleased) {
     engine::Events* events = engine::Events::current();
@@ -18,6 +24,15 @@ void listenForReleasedKeys(engine::Scene* scene, std::function<void(int keyCode)
         onReleased(code);
     };
     events->add(listener, scene);
+}
+
+void listenForBackKey(engine::Scene* scene, std::function<void()> onBack) {
+    listenForReleasedKeys(scene, [onBack = std::move(onBack)](int keyCode) {
+        if (keyCode == engine::kKeyBack)
+            onBack();
+        else
+            SunflowerBible::use(keyCode, nullptr);
+    });
 }
 
 void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
@@ -32,19 +47,6 @@ void closeTopPopUpByBackKey(const std::vector<std::string>& protectedNames,
     if (!top->isTouchEnable()) return;
     top->setTouchEnable(false);
     top->runOutAction();
-}
-
-void pushNameOnce(std::vector<std::string>& names, const std::string& name) {
-    if (!containsName(names, name)) names.push_back(name);
-}
-
-void removeFirstName(std::vector<std::string>& names, const std::string& name) {
-    auto it = std::find(names.begin(), names.end(), name);
-    if (it != names.end()) names.erase(it);
-}
-
-bool containsName(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace orv

@@ -2,9 +2,6 @@
 
 #include "app/scenes/MainScene.h"
 #include "app/scenes/SceneKeys.h"
-#include "devpanel/SunflowerBible.h"
-#include "engine/core/events.h"
-#include "orvCore/component/ui/UIManager.h"
 
 namespace orv {
 
@@ -26,15 +23,8 @@ bool TempMainScene::nameInTempVec(const std::string& name) {
 
 bool TempMainScene::init() {
     if (!cc::BaseScene::init()) return false;
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    ui->initUISystem(this);
-    ui->runWithFormByName(kMainForm, 0);
-    listenForReleasedKeys(this, [](int keyCode) {
-        if (keyCode == engine::kKeyBack)
-            MainScene::onMenuBackKey(kBackKeyProtectedForms, _tempForm);
-        else
-            SunflowerBible::use(keyCode, nullptr);
-    });
+    runMainForm(this, kMainForm);
+    listenForBackKey(this, [] { MainScene::onMenuBackKey(kBackKeyProtectedForms, _tempForm); });
     return true;
 }
 

@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "engine/services/log.h"
 #include "orvCore/component/ui/UIAniBox.h"
 #include "orvCore/component/ui/UILabelBase.h"
-#include "orvCore/component/ui/UIManager.h"
 #include "player/Tools.h"
 
 namespace orv {
@@ -19,16 +17,6 @@ void UIFormAchievements::initWithString(const std::pair<std::string, cc::Animati
     }
     if (auto* icon = dynamic_cast<cc::UIAniBox*>(findChildByName(kFormName, "tb3")))
         icon->setAnimationID(entry.second);
-}
-
-cc::UIBase* UIFormAchievements::popUp(const std::pair<std::string, cc::AnimationID>& entry) {
-    cc::UIBase* shown = cc::UIManager::getInstance()->popUpFormByName(kFormName, false);
-    if (!shown) {
-        engine::log::warn("achievement toast: \"%s\" cannot be built", kFormName);
-        return nullptr;
-    }
-    if (auto* toast = dynamic_cast<UIFormAchievements*>(shown)) toast->initWithString(entry);
-    return shown;
 }
 
 }  // namespace orv

@@ -1,9 +1,12 @@
 #include "forms/level/LeaveLevelForms.h"
 
+#include <utility>
+
 #include "forms/level/LevelFormSteps.h"
 #include "orvCore/component/ui/UIBase.h"
 
-namespace orv::levelsteps {
+namespace orv {
+namespace levelsteps {
 
 namespace {
 
@@ -29,4 +32,27 @@ int buildLeaveLevelForm(cc::UIBase* form, ADsLogic::VideoTrackType videoKind, co
     return choice;
 }
 
-}  // namespace orv::levelsteps
+}  // namespace levelsteps
+
+void LeaveLevelForm::build(cc::CustomControlCreateFuncParameters&& params, ADsLogic::VideoTrackType videoKind,
+                           const char* plain, const char* alternative, const char* waiting) {
+    initWith(std::move(params));
+    layoutChoice_ = levelsteps::buildLeaveLevelForm(this, videoKind, plain, alternative, waiting);
+}
+
+void LeaveLevelForm::setVideoButtonEndCallback(cc::UITouchCallback callback) {
+    for (const char* name : {"bt4", "bt5"}) {
+        if (cc::UIBase* button = levelsteps::child(this, name)) button->setTouchEndCallback(callback);
+    }
+}
+
+void LeaveLevelForm::initWithItemList(const std::vector<UIFormItemlist*>& cells, engine::Sprite* badge) {
+    levelsteps::layOutItemRow(levelsteps::child(this, "tb3"), levelsteps::child(this, "tb6"), false, cells,
+                              badge);
+}
+
+void LeaveLevelForm::initLabel(int difficulty, bool) {
+    levelsteps::colourLabels(this, difficulty, "tb5", {"tb4"}, {"tb6"});
+}
+
+}  // namespace orv

@@ -4,7 +4,7 @@
 // score bar, shows the shots left, hosts the three in-level props with their energy bars, and runs
 // the flows that end or interrupt the level: the win, the out-of-shots offers, the retry, pause,
 // restart and quit, with the in-level interstitials and the banner. The play layer calls the
-// operations of the first group below.
+// operations of the first group below, which are its view of the HUD (GameLayerHud).
 //
 // The code is spread over files by topic: UIFormGame.cpp (construction, labels, broadcasts, the
 // level-start rewards, tips, leaving the stage), UIFormGameProps.cpp (prop buttons, stock, energy
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "gameplay/layer/GameLayerHud.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
 #include "orvCore/component/ui/WeakNodeRef.h"
@@ -39,7 +40,7 @@ namespace orv {
 class UIFormItemlist;
 class UIFormWin;
 
-class UIFormGame : public cc::CreateSimpleT<UIFormGame, cc::UICustomBase> {
+class UIFormGame : public cc::CreateSimpleT<UIFormGame, cc::UICustomBase>, public GameLayerHud {
 public:
     static constexpr const char* kFormName = "battleui";
 
@@ -68,37 +69,39 @@ public:
 
     // ---- Called by the play layer ----
     // The level played is the player's top level and the player's first-try flag is set.
-    bool isFirstTry() const;
+    bool isFirstTry() const override;
     // The score on the score bar (NewScoreProgress::setScore: at once unless `animate`).
-    void setScoreText(int score, bool animate);
+    void setScoreText(int score, bool animate) override;
     // The score bar setScoreText feeds; the form does not own it (it lives in the form's tree).
     void setScoreProgress(NewScoreProgress* bar);
     NewScoreProgress* getScoreProgress() const { return scoreProgress_.get(); }
     // Both shot labels; unless textOnly: which label shows, the free-prop reminders, the offers.
-    void setRemainingbubbleText(int remaining, bool textOnly);
+    void setRemainingbubbleText(int remaining, bool textOnly) override;
     // The fire-ball energy bar towards value / maximum; a full bar makes the free fire ball ready.
-    void setFireEnergyBar(float value, float maximum);
+    void setFireEnergyBar(float value, float maximum) override;
     // The free bomb takes `full` (or-ed with its state when `keep`).
-    void setBombEnergyBar(bool full, bool keep);
+    void setBombEnergyBar(bool full, bool keep) override;
     // The blocker "or48" is visible exactly when the props take no taps.
-    void setPropTouchEnable(bool on);
+    void setPropTouchEnable(bool on) override;
     // A fire-energy picture flies from the world point to the fire-ball prop "or14", then done runs.
-    void flyToFireProp(engine::Vec2 start, std::function<void()> done);
-    void showMore5();
-    void showTapToSkip(std::function<void()> skip);
-    void hideTapToSkip();
-    void showWin();
+    void flyToFireProp(engine::Vec2 start, std::function<void()> done) override;
+    void showMore5() override;
+    void showTapToSkip(std::function<void()> skip) override;
+    void hideTapToSkip() override;
+    void showWin() override;
     // The stock becomes the stored counts of items 3, 2 and 1.
-    void saveData();
+    void saveData() override;
     // Achievement values for the stage check; ignored unless `challenge` is the form's own flag.
-    void checkChievement(const std::vector<int>& ids, const std::vector<int>& values, bool challenge);
+    void checkChievement(const std::vector<int>& ids, const std::vector<int>& values,
+                         bool challenge) override;
     void checkChievement(int id, int value, bool challenge);
     // Touch began and ended on the play layer; nothing to do.
-    void hideTile() {}
-    void showTitle() {}
-
-    // Pre-level props the play layer applied at level start (set by the layer).
-    int preLevelPropsUsed = 0;
+    void hideTile() override {}
+    void showTitle() override {}
+    // The layout's element, as the form's own lookup finds it.
+    cc::UIBase* findChildByName(const std::string& formName, const std::string& elementName) override {
+        return cc::UICustomBase::findChildByName(formName, elementName);
+    }
 
     // ---- The HUD's own operations ----
     // The skeletal tip "tips_effect" playing the animation once under "or1".

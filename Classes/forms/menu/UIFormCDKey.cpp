@@ -4,12 +4,12 @@
 
 #include "app/net/FormEncoding.h"
 #include "app/net/Http.h"
-#include "app/scenes/MainScene.h"
 #include "app/sdk/SDKConfig.h"
 #include "engine/services/log.h"
 #include "forms/feature/RewardPopUp.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/MenuMessages.h"
+#include "forms/menu/MenuTempForms.h"
 #include "forms/menu/RedeemReply.h"
 #include "orvCore/component/ui/UIButton.h"
 #include "orvCore/component/ui/UIEditBox.h"
@@ -32,7 +32,7 @@ UIFormCDKey::UIFormCDKey(cc::CustomControlCreateFuncParameters&& params) {
         // will come to do it.
         if (_waiting) {
             _waiting = false;
-            MainScene::removeFormToTempVec(kFormName);
+            removeFirstName(mainSceneTempForms(), kFormName);
         }
     };
 }
@@ -85,13 +85,13 @@ void UIFormCDKey::onReply(bool succeeded, const std::string& body) {
 void UIFormCDKey::showLoading() {
     _waiting = true;
     menu::setVisible(_loading, true);
-    MainScene::pushFormToTempVec(kFormName);
+    pushNameOnce(mainSceneTempForms(), kFormName);
 }
 
 void UIFormCDKey::hideLoading() {
     _waiting = false;
     menu::setVisible(_loading, false);
-    MainScene::removeFormToTempVec(kFormName);
+    removeFirstName(mainSceneTempForms(), kFormName);
 }
 
 bool UIFormCDKey::praseCDCodeInfo(const std::string& body) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "forms/level/UIFormGame.h"
 #include "gameplay/action/GameBoardActionArray.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"

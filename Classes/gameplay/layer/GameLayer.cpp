@@ -14,11 +14,11 @@
 #include "engine/services/log.h"
 #include "engine/view/context.h"
 #include "engine/view/view.h"
-#include "forms/level/UIFormGame.h"
-#include "forms/level/UIFormTeach.h"
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/aim/BoardCollider.h"
 #include "gameplay/board/LevelModel.h"
+#include "gameplay/layer/GameLayerHud.h"
+#include "gameplay/layer/TeachTip.h"
 #include "gameplay/level/GameData.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/level/LevelMeta.h"
@@ -97,7 +97,7 @@ void GameLayer::update(float dt) {
 
 // ---- Level set-up ----
 
-bool GameLayer::initWith(orv::UIFormGame* form, int level) {
+bool GameLayer::initWith(GameLayerHud* form, int level) {
     levelId = level;
     const bool challenge = ChallengeSystem::getInstance()->isChallengeLevel;
     const bool firstTry = form && form->isFirstTry();
@@ -114,7 +114,7 @@ bool GameLayer::initWith(orv::UIFormGame* form, int level) {
     return initWith(form, meta);
 }
 
-bool GameLayer::initWith(orv::UIFormGame* form, const LevelMeta* meta) {
+bool GameLayer::initWith(GameLayerHud* form, const LevelMeta* meta) {
     gameForm = form;
     if (!meta) {
         engine::log::debug("GameLayer: no record for level %d", levelId);
@@ -259,10 +259,9 @@ void GameLayer::onBoardArrived() {
         }
     }
     if (teach && gameForm && gameForm->isFirstTry()) {
-        auto* form =
-            dynamic_cast<orv::UIFormTeach*>(cc::UIManager::getInstance()->popUpFormByName(kTeachForm, false));
-        if (form) {
-            form->initWithAni(teach->animation);
+        cc::UIBase* form = cc::UIManager::getInstance()->popUpFormByName(kTeachForm, false);
+        if (auto* tip = dynamic_cast<TeachTip*>(form)) {
+            tip->initWithAni(teach->animation);
             // The level is ready when the tip goes (its out action starts).
             std::weak_ptr<void> alive = aliveToken();
             auto fired = std::make_shared<bool>(false);

@@ -3,7 +3,7 @@
 // The HUD form (orv::UIFormGame) creates it for every attempt at a level and owns it. The layer
 // builds the board view from the level's board model, holds the shooter (Battery) and the aim line
 // (AimLine), drives the turn state machine from its per-frame update, keeps the level's score,
-// combo and remaining shots, and tells the form about every change.
+// combo and remaining shots, and tells the form about every change through GameLayerHud.
 //
 //   GameLayer* layer = GameLayer::create();
 //   layer->initWith(form, level);        // reads the level record and builds everything
@@ -49,12 +49,10 @@ class TouchListener;
 namespace cc {
 class Spine;
 }
-namespace orv {
-class UIFormGame;
-}
 class AimLine;
 class Battery;
 class Bubble;
+class GameLayerHud;
 class LevelModel;
 class RandomObject;
 class StateMachine;
@@ -91,10 +89,10 @@ public:
     // ---- Level set-up (called by the HUD form) ----
     // Starts the level of that number: level statistics, the daily counter, the remote switches, then
     // the level record of the played set.
-    bool initWith(orv::UIFormGame* form, int level);
+    bool initWith(GameLayerHud* form, int level);
     // Builds everything from the record. False for a null record, which builds nothing: the HUD then
     // leaves the level for the main menu.
-    bool initWith(orv::UIFormGame* form, const LevelMeta* meta);
+    bool initWith(GameLayerHud* form, const LevelMeta* meta);
 
     // ---- Props and offers (called by the HUD form) ----
     // Turns up to three plain bubbles, each in a different row, into lightning bubbles.
@@ -308,7 +306,7 @@ public:
     bool bubbleShot = false;
     engine::Node* bubbleLayer = nullptr;
     int dropCount = 0;
-    orv::UIFormGame* gameForm = nullptr;  // the owning HUD form, not owned
+    GameLayerHud* gameForm = nullptr;  // the owning HUD form, not owned
     float boardLeft = 0;
     int levelId = 1;
     int gameState = kPlaying;

@@ -6,11 +6,11 @@
 
 #include "engine/core/actions/act.h"
 #include "engine/core/events.h"
-#include "forms/level/UIFormGame.h"
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"
 #include "gameplay/layer/GameLayer.h"
+#include "gameplay/layer/GameLayerHud.h"
 #include "gameplay/shooter/Battery.h"
 #include "gameplay/state/StateMachine.h"
 #include "orvCore/component/effect/Spine.h"

@@ -9,13 +9,13 @@
 #include <functional>
 
 #include "engine/core/actions/act.h"
-#include "forms/level/UIFormGame.h"
 #include "gameplay/action/DestroyItemLogic.h"
 #include "gameplay/action/FallingItemLogic.h"
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"
 #include "gameplay/layer/GameLayer.h"
+#include "gameplay/layer/GameLayerHud.h"
 #include "gameplay/state/StateMachine.h"
 #include "orvCore/component/effect/SoundManager.h"
 

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "engine/core/actions/act.h"
-#include "forms/level/UIFormGame.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"
 #include "gameplay/bubble/SingleColorBubble.h"
 #include "gameplay/layer/GameLayer.h"
+#include "gameplay/layer/GameLayerHud.h"
 #include "gameplay/level/RandomObject.h"
 #include "orvCore/component/effect/Spine.h"
 

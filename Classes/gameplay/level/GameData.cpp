@@ -1,7 +1,5 @@
 #include "gameplay/level/GameData.h"
 
-#include "app/ads/ADsLogic.h"
-#include "app/sdk/VelmSDK.h"
 #include "engine/core/scheduler.h"
 #include "engine/services/log.h"
 #include "player/SettingsKeys.h"
@@ -13,6 +11,9 @@ constexpr const char* kTimerKey = "Timer";
 constexpr const char* kStartAdKey = "StartAd";
 
 }  // namespace
+
+std::function<std::pair<int, float>()> GameData::_startAdSetting;
+std::function<void()> GameData::_showStartAd;
 
 GameData::~GameData() {
     if (engine::Scheduler* scheduler = engine::Scheduler::current()) scheduler->unscheduleAll(this);
@@ -35,7 +36,8 @@ void GameData::initTimer() {
 }
 
 void GameData::showOpenAds() {
-    const auto [times, delay] = ADsLogic::getStartGameInterval();  // per day, seconds
+    if (!_startAdSetting) return;
+    const auto [times, delay] = _startAdSetting();  // per day, seconds
     scheduleStartAd(times, delay);
 }
 
@@ -55,5 +57,5 @@ void GameData::startAdDue() {
     UserManager* user = UserManager::getInstance();
     ++user->startADTimes;
     writeSetting(SettingsKeys::RemoteConfig_StartADTimes, user->startADTimes);
-    ADsLogic::showFullAd(FULL_AD_START, VelmSDK::AD_GAME_PASSLEVEL);
+    if (_showStartAd) _showStartAd();
 }

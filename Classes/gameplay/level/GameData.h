@@ -4,7 +4,9 @@
 // start-up interstitial ("StartAd").
 #pragma once
 
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "orvCore/component/base/SingletonT.h"
 
@@ -34,6 +36,12 @@ public:
     bool leftLevelFromPause = false;  // the player left a level through the pause menu
     std::map<int, bool> videoProps;   // props won by a pre-level video: 0 bomb, 1 fire ball
     int lastWinStars = 0;             // stars of the last win (the win form); 0 for a direct next level
+
+    // The ad rules the start-up interstitial asks, installed by the ad logic above (ADsLogic::init):
+    // the start-game setting (the daily limit, -1 off, and the delay in seconds) and the showing of
+    // the interstitial. Without them no start-up interstitial is scheduled.
+    static std::function<std::pair<int, float>()> _startAdSetting;
+    static std::function<void()> _showStartAd;
 
 private:
     GameData() = default;

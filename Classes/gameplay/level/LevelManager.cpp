@@ -1,5 +1,13 @@
 #include "gameplay/level/LevelManager.h"
 
+#include "player/ChallengeSystem.h"
+
+LevelManager::LevelManager() {
+    ChallengeSystem::_challengeLevelCount = [] {
+        return LevelManager::getInstance()->getLevelCount(LEVEL_TYPE_CHALLENGE);
+    };
+}
+
 void LevelManager::load(const std::string& normalPath, const std::string& challengePath) {
     if (!normalPath.empty()) {
         hardStage_ = normalPath != "normal_stage.bin";

@@ -31,7 +31,8 @@ public:
     bool isHardStage() const { return hardStage_; }
 
 private:
-    LevelManager() = default;
+    // Makes the daily-challenge calendar (ChallengeSystem) count this catalogue's challenge levels.
+    LevelManager();
     LevelLoad* set(int levelType);
     const LevelLoad* set(int levelType) const;
 

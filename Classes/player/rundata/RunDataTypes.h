@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "forms/menu/MainSceneUIType.h"
 #include "orvCore/component/editorData/AnimationID.h"
 #include "player/Goods.h"
+#include "player/rundata/MainSceneUIType.h"
 
 namespace orv {
 

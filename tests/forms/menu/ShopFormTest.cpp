@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "app/ads/PaymentLogic.h"
+#include "app/purchases/PaymentLogic.h"
 #include "forms/menu/UIFormShop.h"
 #include "orvCore/component/ui/UILabelBase.h"
 #include "orvCore/component/ui/UIListView.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/sdk/BuildSettings.h"
 #include "engine/media/image.h"
 #include "engine/media/texture_store.h"
 #include "engine/services/clock.h"
@@ -11,12 +10,13 @@
 #include "orvCore/component/base/RapidJson.h"
 #include "orvCore/component/base/Time.h"
 #include "orvCore/component/service/FormEncoding.h"
+#include "orvCore/component/service/FrameworkBuildSettings.h"
 
 namespace cc {
 
-std::string ServerFunction::serverUrl = BuildSettings::frameworkServerUrl;
-std::string ServerFunction::challengeRankUrl = BuildSettings::challengeRankUrl;
-std::string ServerFunction::geolocationUrl = BuildSettings::geolocationUrl;
+std::string ServerFunction::serverUrl = FrameworkBuildSettings::serverUrl;
+std::string ServerFunction::challengeRankUrl = FrameworkBuildSettings::challengeRankUrl;
+std::string ServerFunction::geolocationUrl = FrameworkBuildSettings::geolocationUrl;
 
 namespace server {
 

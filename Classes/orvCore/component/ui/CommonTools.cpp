@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/config/RemoteConfig.h"
 #include "engine/core/actions/act.h"
 #include "engine/core/events.h"
 #include "engine/services/random.h"
@@ -19,9 +18,10 @@
 #include "orvCore/component/ui/UIManager.h"
 
 std::vector<std::string> CommonTools::formNameStack;
+bool CommonTools::_useSubfield = true;
 
 engine::Scene* CommonTools::buildScene(int id) {
-    if (id == 3 && !RemoteConfig::_useSubfield) id = 6;
+    if (id == 3 && !_useSubfield) id = 6;
     return cc::GameStateManager::getInstance()->getScene(id);
 }
 

@@ -62,6 +62,9 @@ public:
 
     // Form names; emptied by every timed scene replacement, never pushed onto in this game.
     static std::vector<std::string> formNameStack;
+    // While off, a request for the paged main menu (scene 3) builds the single-map menu (scene 6).
+    // The app's remote configuration keeps its switch here (RemoteConfig::_useSubfield).
+    static bool _useSubfield;
 
     static constexpr const char* kShakeKey = "updateShake";
     static constexpr const char* kTouchParticleName = "click_click";

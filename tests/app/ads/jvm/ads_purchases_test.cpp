@@ -8,8 +8,8 @@
 
 #include "../../../support/GameTables.h"
 #include "app/ads/ADsLogic.h"
-#include "app/ads/PaymentLogic.h"
 #include "app/analytics/UserDimension.h"
+#include "app/purchases/PaymentLogic.h"
 #include "app/sdk/VelmSDK.h"
 #include "engine/core/node.h"
 #include "engine/core/queue.h"

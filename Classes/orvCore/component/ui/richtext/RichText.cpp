@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/media/utf8.h"
+#include "engine/media/xml_escape.h"
 #include "engine/media/xml_events.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
@@ -32,27 +33,7 @@ int hexDigit(char c) {
 
 // Text put into an attribute of the wrapping tag.
 std::string escapeAttribute(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return engine::xmlEscape(text);
 }
 
 bool isWhiteSpace(char32_t c) {

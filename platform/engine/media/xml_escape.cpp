@@ -1,6 +1,6 @@
-#include "writer_common/XmlEscape.h"
+#include "engine/media/xml_escape.h"
 
-namespace writer_common {
+namespace engine {
 
 std::string xmlEscape(const std::string& text) {
     std::string out;
@@ -26,4 +26,4 @@ std::string xmlEscape(const std::string& text) {
     return out;
 }
 
-}  // namespace writer_common
+}  // namespace engine

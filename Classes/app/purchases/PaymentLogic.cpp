@@ -1,4 +1,4 @@
-#include "app/ads/PaymentLogic.h"
+#include "app/purchases/PaymentLogic.h"
 
 #include <cstdio>
 

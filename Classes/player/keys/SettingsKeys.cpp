@@ -1,4 +1,4 @@
-#include "player/SettingsKeys.h"
+#include "player/keys/SettingsKeys.h"
 
 #include <algorithm>
 
