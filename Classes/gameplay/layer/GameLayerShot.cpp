@@ -90,7 +90,9 @@ void GameLayer::shootBubble(std::function<void()> placed) {
     const int type = ball->getTypeId();
     const bool fireBall = type == toInt(BallProperty::FireBall);
     const bool bomb = type == toInt(BallProperty::Bomb);
-    specBallShot = fireBall || bomb;
+    // Only a prop ball the HUD loaded is a prop shot; a bomb or fire ball of the level's fixed shooter
+    // sequence flies as what it is, and the next ball loads as after any shot.
+    specBallShot = (fireBall || bomb) && battery && battery->getPropBall() == loaded;
     const engine::Vec2 start = layerPositionOf(loaded);
     ball->setPosition(start);
     add(ball, kBubbleZOrder);

@@ -256,8 +256,11 @@ void GameLayer::checkGameState() {
     // 1-2. The shot is paid for and the shooter reloaded; that decides won (6) or out of shots (7).
     addRemainingbubble(-1, false);
     chamberingShootBubble(specBallShot);
-    // 3. The prop ball's own turn end.
+    // 3. The prop ball's own turn end, which brings the parked ball back; without one that does, the
+    // shooter brings it back itself: it never stays empty while shots remain.
     if (specBallShot && specBallCallback) specBallCallback();
+    if (specBallShot && gameState != kWon && battery && !battery->getMainBall() && battery->getParkedBall())
+        battery->recoverSpecBall(true);
     // 4.
     resetTileRunningState();
     // 5.
