@@ -329,6 +329,7 @@ public:
     bool stableNotified = false;
     bool boardStable = false;
     bool specBallShot = false;
+    bool shotGivenBack = false;  // the shot's ball found no cell inside the board: the turn end takes no shot
     std::map<int, int> destroyBallCounts;
     std::map<int, int> shootColorCounts;
     engine::Sprite* ropeSprite = nullptr;

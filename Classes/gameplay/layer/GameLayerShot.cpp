@@ -83,6 +83,7 @@ void GameLayer::shootBubble(std::function<void()> placed) {
     shotDestroyed = false;
     comboHit = false;
     specialHit = false;
+    shotGivenBack = false;
     boardResolving = true;
     dropCount = 0;
 
@@ -147,8 +148,11 @@ void GameLayer::shootBubble(std::function<void()> placed) {
         destroyBallCounts[type] += 1;
         aimLine->reset();
     } else {
-        const IntCoord landing =
-            getPlaceCoord(aimLine->getHitCell(), aimLine->getLastBouncePoint(), path.back());
+        const IntCoord hit = aimLine->getHitCell();
+        const IntCoord landing = getPlaceCoord(hit, aimLine->getLastBouncePoint(), path.back());
+        // A ball that hit the board's last row and has no free cell beside it inside the board is lost
+        // through no aim of the player's: its shot is given back.
+        shotGivenBack = landing.isNpos() && hit.row == LevelModel::kRows - 1;
         steps.insert(steps.end(), moves.begin(), moves.end());
         steps.push_back(act::call(
             [this, landing](engine::Node* node) { placeShotBall(landing, static_cast<Bubble*>(node)); }));

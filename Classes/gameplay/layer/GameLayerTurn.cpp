@@ -253,8 +253,10 @@ void GameLayer::flyBall(const IntCoord& from, const IntCoord& to, std::function<
 // ---- The turn end ----
 
 void GameLayer::checkGameState() {
-    // 1-2. The shot is paid for and the shooter reloaded; that decides won (6) or out of shots (7).
-    addRemainingbubble(-1, false);
+    // 1-2. The shot is paid for (unless it was given back) and the shooter reloaded; that decides won
+    // (6) or out of shots (7).
+    if (!shotGivenBack) addRemainingbubble(-1, false);
+    shotGivenBack = false;
     chamberingShootBubble(specBallShot);
     // 3. The prop ball's own turn end, which brings the parked ball back; without one that does, the
     // shooter brings it back itself: it never stays empty while shots remain.
