@@ -250,6 +250,9 @@ public:
     void fallingMatchUpdate(float dt);
     // The board-stable event, once per shot, when the board is at rest.
     void tryStableHandle();
+    // The falling search once more, for the post-shot steps: true when something falls, and then the
+    // board resolves again (and tells when it is at rest).
+    bool dropLooseBubbles();
     // The falling search as a query: the cells of the groups that would fall now, into fallingCells
     // and (those with a fly-ball) flyingCells; nothing is queued or marked to drop.
     void findDroppingBubble();

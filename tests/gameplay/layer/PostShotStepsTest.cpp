@@ -102,6 +102,20 @@ TEST_F(PostShotNodes, AClosingGateKillsItsLaserAndAnOpeningOneShowsIt) {
     EXPECT_EQ(gate->getPropertyNode()->childByName("11_1"), nullptr);
 }
 
+// A group held up by a cloud alone: the cloud's count-down ends as rock after the shot, and the group
+// falls before the turn ends, not at the next shot.
+TEST_F(PostShotNodes, WhatACountDownLeavesHangingFallsBeforeTheTurnEnds) {
+    startShotLevel("1 . . . . . . . . . 5\n\n. . . . . . . . 13d1 2", {6, 6, 6});
+    const ShotOutcome out = shoot(270);
+    ASSERT_TRUE(out.settled);
+    EXPECT_EQ(out.board, "1 . . . . 6 . . . . 5\n\n\n\n");
+    EXPECT_EQ(out.score, 600);
+    EXPECT_EQ(layer->dropCount, 2);
+    EXPECT_EQ(out.shotsUsed, -1);
+    EXPECT_EQ(layer->bubbleAt({2, 8}), nullptr);
+    EXPECT_EQ(layer->bubbleAt({2, 9}), nullptr);
+}
+
 TEST_F(PostShotNodes, AFlyBallFliesThreeHundredPointsASecond) {
     startShotLevel("6 . . . . 2y", {6, 6, 6});
     Bubble* node = layer->bubbleAt({0, 5});
