@@ -26,8 +26,10 @@ void playSound(const std::string& path) {
     cc::SoundManager::getInstance()->playSound(path, false, 1.0f);
 }
 
-// Empties a cell: marks cleared, tile data removed. The node is left to its own death.
+// Empties a cell: marks cleared, tile data removed. The node is left to its own death; a laser
+// overlay still there (a lava set off by its neighbour is no match) goes with it.
 void emptyCell(GameLayer& layer, const IntCoord& cell) {
+    layer.endLaserAni(cell);
     if (TileModel* tile = layer.levelModel->tile(cell)) tile->clear();
 }
 
@@ -187,6 +189,11 @@ void DestroyItemLogic::runGameItemDyeing(GameLayer& layer, GameBoardActionDataSe
     if (!tile || !tile->occupied()) return;
     if (tile->secondColor() != 0 && tile->secondColor() == action.color) tile->set(Property::SecondColor, 0);
     tile->setType(action.color);
+    // A cell of a kind that has no node (a type without a bubble class) is a plain colour now: it
+    // shows. A node that is only on its way out (dying, falling) is no missing node.
+    if (!layer.bubbleAt(action.coord) && tile->dropMark == 0 &&
+        !layer.boardActions.hasUnfinishedDestruction(action.coord))
+        layer.showCellAnew(action.coord);
 }
 
 // Break and change effects touch only a tile that still has data.

@@ -164,10 +164,11 @@ bool FallingItemLogic::run(GameLayer& layer) {
 }
 
 void FallingItemLogic::runGameItemActionFalling(GameLayer& layer, GameBoardActionDataSet& action) {
-    Bubble* bubble = layer.bubbleAt(action.coord);
-    if (!bubble) return;
+    // The laser overlay goes with the bubble, also one of a kind that has no node.
     if (layer.levelModel && layer.levelModel->tileAt(action.coord).get(Property::Laser) != 0)
         layer.removeLaserAni(action.coord);
+    Bubble* bubble = layer.bubbleAt(action.coord);
+    if (!bubble) return;
     // A bubble that starts to fall while it still flies ends its flight where it is.
     const bool wasFlying = endFlightTo(layer, action.coord);
     if (wasFlying) bubble->stopActions();

@@ -142,6 +142,9 @@ public:
     // The bubble node of a cell, or null.
     engine::Node* bubbleNodeAt(const IntCoord& cell) const;
     Bubble* bubbleAt(const IntCoord& cell) const;
+    // The cell's node is made again from its tile data, which changed under it (a laser's new colour,
+    // a count-down's rock): the node shows what the cell holds, also where it had no node before.
+    void showCellAnew(const IntCoord& cell);
 
     // ---- Collision (the aim line and the shot share them) ----
     IntCoord getCollinsion(engine::Vec2 point) const;
@@ -205,6 +208,8 @@ public:
     bool updateLaserChecked(const std::vector<IntCoord>& lasers, Bubble* ball);
     // The cell's laser overlay leaves the scene and laserAnis.
     void removeLaserAni(const IntCoord& cell);
+    // The cell's laser overlay leaves laserAnis and plays its death, then leaves the scene.
+    void endLaserAni(const IntCoord& cell);
 
     // ---- Matching and special bubbles (GameLayerMatch.cpp) ----
     // The cells a ball of the type placed at the cell destroys: a bomb's range of 2, else its colour

@@ -440,8 +440,9 @@ bool GameLayer::updateLaserChecked(const std::vector<IntCoord>& lasers, Bubble* 
         const float reach = kLaserRing * static_cast<float>(tile.get(Property::Laser)) + kLaserReach;
         if (!(convertToWorldPosition(cell).distance(at) < reach)) continue;
 
-        // 1. The laser takes a new colour.
+        // 1. The laser takes a new colour, its bubble too.
         levelModel->randBall(random, cell);
+        showCellAnew(cell);
         if (const auto it = laserAnis.find(cell); it != laserAnis.end() && it->second) {
             const int type = levelModel->tileAt(cell).type();
             it->second->setAnimation(0, laserClip(type, "hit"), false);

@@ -87,20 +87,18 @@ void GameLayer::tryCountdown() {
             if (tile.data.empty() || tile.get(Property::Countdown) == 0) continue;
             levelModel->countdown({row, col}, [this](const IntCoord& cell, int left) {
                 Bubble* bubble = bubbleAt(cell);
-                if (!bubble) return;
                 const int index = toInt(Property::Countdown);
                 if (left > 0) {
+                    if (!bubble) return;
                     bubble->removePropertySprite(index, left + 1);
                     if (Cover* cover = BubbleUtils::createProperty(index, left))
                         bubble->addPropertySprite(cover, index, left, 0);
                     return;
                 }
-                // The count ran out: the bubble is a rock now.
-                if (Bubble* rock = BubbleUtils::createBubble(toInt(BallProperty::Rock), cell.row, cell.col)) {
-                    rock->setPosition(convertToLocalPosition(cell));
-                    if (bubbleLayer) bubbleLayer->add(rock, bubble->z(), bubble->tag());
-                }
-                bubble->detach(true);
+                // The count ran out: the bubble is a rock now, with none of its properties, its laser
+                // included; a cell that had no node of its own shows the rock too.
+                removeLaserAni(cell);
+                showCellAnew(cell);
             });
         }
     }

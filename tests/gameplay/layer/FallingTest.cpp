@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../../support/FakeEffects.h"
 #include "../board/BoardText.h"
 #include "ShotFixture.h"
 #include "engine/services/audio.h"
 #include "gameplay/action/FallingItemLogic.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/layer/GameLayer.h"
+#include "orvCore/component/effect/Spine.h"
 #include "testing/harness.h"
 
 namespace {
@@ -328,6 +330,19 @@ TEST_F(FallingPlay, ABubbleThatFallsWhileItFliesEndsItsFlightAtOnce) {
         for (int col = 0; col < 11; ++col)
             EXPECT_EQ(layer->bubbleAt({row, col}), nullptr) << row << "," << col;
     }
+}
+
+// A bubble of a kind that has no node (type 8) still takes its laser overlay when it falls.
+TEST_F(FallingPlay, ALooseBubbleWithoutANodeTakesItsLaserOverlayAlong) {
+    fakefx::SkeletonLibrary skeletons;
+    skeletons.add("shiled", {{"008_show", 0.2f}, {"008_stand", 1.0f}, {"008_dead", 0.2f}});
+    startShotLevel("1 1 1 1 1 1 1 1 1 1 5\n\n. . . . . . . . 8l2", {6, 6, 6});
+    ASSERT_EQ(layer->laserAnis.count({2, 8}), 1u);
+    const engine::Ptr<cc::Spine> overlay(layer->laserAnis.at({2, 8}));
+    EXPECT_GE(restAfterShot(600), 0);
+    EXPECT_FALSE(layer->levelModel->tileAt(2, 8).occupied());
+    EXPECT_TRUE(layer->laserAnis.empty());
+    EXPECT_EQ(overlay->parent(), nullptr);
 }
 
 // A 20-row board whose lowest `blue` rows are blue; the rows above never match.

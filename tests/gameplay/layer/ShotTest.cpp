@@ -106,10 +106,14 @@ TEST_F(ShotTest, ALaserCatchesABallOfItsColourWithinItsRing) {
         EXPECT_EQ(layer->updateLaserChecked(lasers, ball), distance < 155.0f) << distance;
         if (ball->parent()) ball->detach(true);
     }
-    // The caught ball drops off for 300; the laser took a new colour.
+    // The caught ball drops off for 300; the laser took a new colour, and its bubble shows it.
     frames().step();
     EXPECT_EQ(layer->score, 300);
-    EXPECT_EQ(layer->levelModel->tileAt(0, 5).get(Property::Laser), 2);
+    const TileModel& laser = layer->levelModel->tileAt(0, 5);
+    EXPECT_EQ(laser.get(Property::Laser), 2);
+    EXPECT_NE(laser.type(), 1);
+    ASSERT_NE(layer->bubbleAt({0, 5}), nullptr);
+    EXPECT_EQ(layer->bubbleAt({0, 5})->getTypeId(), laser.type());
 }
 
 TEST_F(ShotTest, ACaughtBallEndsItsFlightOnceAndTheTurnGoesOn) {
