@@ -1,0 +1,18 @@
+// Fuzzes the play layer: any bytes as a board, its shots, props, swaps and continues, played turn by
+// turn with the checks of every turn (tests/gameplay/layer/RandomPlay.h). A failed check aborts.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../../tests/gameplay/layer/RandomPlay.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    randomplay::Stats stats;
+    const std::string failure = randomplay::play(data, size, stats);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "random play: %s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}
