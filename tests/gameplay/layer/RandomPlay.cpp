@@ -1,6 +1,7 @@
 #include "RandomPlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"
+#include "gameplay/bubble/BubbleUtils.h"
 #include "gameplay/layer/GameLayer.h"
 #include "gameplay/level/GameData.h"
 #include "gameplay/level/LevelManager.h"
@@ -96,6 +98,7 @@ struct Step {
     float angle = 270;  // degrees: 270 straight up
     float dragFrom = 270;
     Move move = Move::Shot;
+    bool strayTaps = false;  // the player taps the board while the turn resolves
 };
 
 struct Plan {
@@ -181,6 +184,7 @@ Plan decode(const uint8_t* data, size_t size) {
         const uint8_t move = in.next();
         const uint8_t from = in.next();
         step.dragFrom = 200.0f + 140.0f * static_cast<float>(from) / 255.0f;
+        step.strayTaps = move >= 192;
         switch (move % 24) {
             case 0:
                 step.move = Move::Bomb;
@@ -343,11 +347,6 @@ std::string cellText(const IntCoord& c) {
     return std::to_string(c.row) + "," + std::to_string(c.col);
 }
 
-bool makesNode(int type) {
-    return (type >= 1 && type <= 7) || type == 9 || (type >= 12 && type <= 16) ||
-           (type >= 26 && type <= 30) || (type >= 32 && type <= 41) || (type >= 200 && type <= 202);
-}
-
 bool ready(GameLayer* layer) {
     if (!layer || layer->gameState != GameLayer::kPlaying || !layer->isTouchOn() || !layer->stateMachine)
         return false;
@@ -382,7 +381,10 @@ std::string looseBubbles(const LevelModel& board) {
 // Which node a bubble is and where it stands, for the stage checks.
 struct NodeWatch {
     std::map<int, IntCoord> cellOfTag;
-    // Dying nodes (tag -1) seen at a check, with the frame: they must be gone a while later.
+    // The types the bubble factory makes a node of.
+    std::array<bool, 256> makesNode{};
+    // Nodes off the board that no action moves (dying), with the frame they were first seen: they
+    // must be gone a while later.
     std::map<const engine::Node*, std::pair<std::weak_ptr<void>, uint64_t>> dying;
 
     NodeWatch() {
@@ -390,6 +392,8 @@ struct NodeWatch {
             for (int c = 0; c < LevelModel::kCols; ++c)
                 cellOfTag[BoardGeometry::cellTag(r, c)] = {r, c};
         }
+        for (int type = 1; type < 256; ++type)
+            makesNode[static_cast<size_t>(type)] = BubbleUtils::createBubble(type, -1, -1) != nullptr;
     }
 };
 
@@ -463,7 +467,7 @@ std::string checkStage(GameLayer& layer, NodeWatch& watch, uint64_t frame, bool 
             if (r >= layer.rowCount)
                 return "a bubble at " + cellText({r, c}) + " lies below the bottom line (rowCount " +
                        std::to_string(layer.rowCount) + ")";
-            if (makesNode(tile.type()) && !nodesOfCell.count({r, c}))
+            if (watch.makesNode[static_cast<size_t>(tile.type())] && !nodesOfCell.count({r, c}))
                 return "the bubble at " + cellText({r, c}) + " (type " + std::to_string(tile.type()) +
                        ") has no node";
         }
@@ -621,7 +625,7 @@ private:
         for (int r = 0; r < LevelModel::kRows; ++r) {
             for (int c = 0; c < LevelModel::kCols; ++c) {
                 const TileModel& tile = l->levelModel->tileAt(r, c);
-                if (tile.occupied() && !makesNode(tile.type())) ++nodeless;
+                if (tile.occupied() && !watch_.makesNode[static_cast<size_t>(tile.type())]) ++nodeless;
             }
         }
         engine::test::InputInjector& input = h().input();
@@ -676,6 +680,8 @@ private:
             if (frames > 2 && ready(now) && (fired ? now->boardStable : !inBand)) break;
             if (frames > kTurnFrames)
                 return "the turn did not rest within " + std::to_string(kTurnFrames) + " frames";
+            // Taps while the ball flies and while the board resolves change nothing.
+            if (step.strayTaps && (frames == 3 || frames % 20 == 0)) input.tap(aimPoint(step.dragFrom));
         }
         l = layer();
         if (!fired && inBand) return "a shot with a path was never fired";
