@@ -1,6 +1,16 @@
 // The "battleui" layout of the play-layer tests: the HUD's nodes, the shooter control "or26" and the
-// pop-ups a level opens, written as layout text (editorwriter::layoutFromText).
+// pop-ups a level opens, written as layout text (editorwriter::layoutFromText); the form classes
+// behind it and the state a level starts from.
 #pragma once
+
+#include "app/config/RemoteConfig.h"
+#include "app/net/DcUtil.h"
+#include "forms/level/UIFormGame.h"
+#include "forms/level/UIFormMore5.h"
+#include "forms/level/UIFormWin.h"
+#include "gameplay/level/GameData.h"
+#include "orvCore/component/ui/RuntimeConfigManager.h"
+#include "player/UserManager.h"
 
 // Design coordinates of the layout (editor rectangles: top-left origin, y down). The shooter control
 // "or26" is centred on the HUD's shooter place "or47" at (360, 380) in world space; its places lie
@@ -32,3 +42,18 @@ form win
 form more5
   bt1 UIButton rect 300 600 120 60
 )";
+
+// The HUD and the pop-ups a level opens, by form name.
+inline void registerLevelForms() {
+    orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormGame>("battleui");
+    orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormWin>("win");
+    orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormMore5>("more5");
+}
+
+// A level starts from fresh game data and player data, the remote defaults and no statistics.
+inline void resetLevelState() {
+    GameData::destroyInstance();
+    UserManager::destroyInstance();
+    RemoteConfig::loadDefaults("{}");
+    DcUtil::levelInfo = LevelInfo{};
+}

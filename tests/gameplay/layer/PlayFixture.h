@@ -47,15 +47,10 @@ protected:
 
     void SetUp() override {
         UIFixture::SetUp();
-        GameData::destroyInstance();
-        UserManager::destroyInstance();
-        RemoteConfig::loadDefaults("{}");
-        DcUtil::levelInfo = LevelInfo{};
+        resetLevelState();
         loadLayout(kBattleUi);
         registerPlainControls();
-        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormGame>("battleui");
-        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormWin>("win");
-        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormMore5>("more5");
+        registerLevelForms();
         setUpScene();
         form = dynamic_cast<orv::UIFormGame*>(ui()->createFormByName("battleui", false));
         ASSERT_NE(form, nullptr);

@@ -16,15 +16,11 @@
 #include "../../support/RecordingSdkCalls.h"
 #include "../board/BoardText.h"
 #include "BattleLayout.h"
-#include "app/config/RemoteConfig.h"
-#include "app/net/DcUtil.h"
 #include "editorwriter/LayoutWriter.h"
 #include "engine/media/sheet_frame.h"
 #include "engine/services/files.h"
 #include "engine/view/scene.h"
 #include "forms/level/UIFormGame.h"
-#include "forms/level/UIFormMore5.h"
-#include "forms/level/UIFormWin.h"
 #include "gameplay/action/FallingItemLogic.h"
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/board/LevelModel.h"
@@ -39,7 +35,6 @@
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/ui/GameStateManager.h"
-#include "orvCore/component/ui/RuntimeConfigManager.h"
 #include "orvCore/component/ui/UIEditorActions.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "orvCore/component/ui/UIPlainControl.h"
@@ -274,11 +269,8 @@ public:
         cc::UIEditorActions::setRunner(nullptr);
         savedDesign_ = cc::GlobleConfig::getInstance()->designSize;
         cc::GlobleConfig::getInstance()->designSize = {720, 1280};
-        GameData::destroyInstance();
-        UserManager::destroyInstance();
+        resetLevelState();
         LevelManager::destroyInstance();
-        RemoteConfig::loadDefaults("{}");
-        DcUtil::levelInfo = LevelInfo{};
         addSkeletons(skeletons_);
 
         engine::Files::instance().addSearchPath(ORV_SAMPLE_DATA_DIR, true);
@@ -294,9 +286,7 @@ public:
             error.empty() && ui->loadUIData(forms, "uiform") && ui->loadUIControlData(controls, "uicontrol");
         for (int type = 0; type <= 23; ++type)
             ui->registerUIControlCreateFunc(type, cc::createPlainControl);
-        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormGame>("battleui");
-        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormWin>("win");
-        orv::RuntimeConfigManager::registUIFormCreate<orv::UIFormMore5>("more5");
+        registerLevelForms();
         engine::SceneManager& scenes = harness_.context().scenes();
         scenes.run(engine::Scene::create());
         ui->initUISystem(scenes.running());
