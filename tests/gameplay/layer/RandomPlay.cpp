@@ -89,6 +89,13 @@ uint8_t propertyLevel(int index, uint8_t value) {
 // What the walk does before a shot.
 enum class Move { Shot, Drag, Aimed, Bomb, FireBall, ThreeBalls, Lightning, Swap, Withdraw };
 
+// How often each move comes: mostly shots aimed at the ball's colour.
+constexpr Move kMoves[] = {Move::Bomb,  Move::FireBall, Move::ThreeBalls, Move::Lightning, Move::Swap,
+                           Move::Swap,  Move::Withdraw, Move::Drag,       Move::Drag,      Move::Drag,
+                           Move::Shot,  Move::Shot,     Move::Shot,       Move::Shot,      Move::Aimed,
+                           Move::Aimed, Move::Aimed,    Move::Aimed,      Move::Aimed,     Move::Aimed,
+                           Move::Aimed, Move::Aimed,    Move::Aimed,      Move::Aimed};
+
 struct Step {
     float angle = 270;  // degrees: 270 straight up
     float dragFrom = 270;
@@ -180,40 +187,7 @@ Plan decode(const uint8_t* data, size_t size) {
         const uint8_t from = in.next();
         step.dragFrom = 200.0f + 140.0f * static_cast<float>(from) / 255.0f;
         step.strayTaps = move >= 192;
-        switch (move % 24) {
-            case 0:
-                step.move = Move::Bomb;
-                break;
-            case 1:
-                step.move = Move::FireBall;
-                break;
-            case 2:
-                step.move = Move::ThreeBalls;
-                break;
-            case 3:
-                step.move = Move::Lightning;
-                break;
-            case 4:
-            case 5:
-                step.move = Move::Swap;
-                break;
-            case 6:
-                step.move = Move::Withdraw;
-                break;
-            case 7:
-            case 8:
-            case 9:
-                step.move = Move::Drag;
-                break;
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-                step.move = Move::Shot;
-                break;
-            default:
-                step.move = Move::Aimed;
-        }
+        step.move = kMoves[move % std::size(kMoves)];
         plan.steps.push_back(step);
     }
     return plan;
