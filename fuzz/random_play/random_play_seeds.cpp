@@ -1,5 +1,5 @@
 // Writes the seeds of the play-layer fuzz target: the boards of the soak's generator for the seeds
-// 1 to 12, and two of 60 and 100 rows, one file each, into the directory given.
+// 1 to 12, and two of 70 and 100 rows, one file each, into the directory given.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -14,9 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (uint64_t seed = 1; seed <= 14; ++seed) {
-        const std::vector<uint8_t> bytes = randomplay::randomInput(seed, seed == 13   ? 60
-                                                                         : seed == 14 ? 100
-                                                                                      : 0);
+        const int rows = seed == 13 ? 70 : seed == 14 ? 100 : 0;
+        const std::vector<uint8_t> bytes = randomplay::randomInput(seed, rows);
         const std::string path = std::string(argv[1]) + "/board_" + std::to_string(seed);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -117,10 +117,14 @@ struct Plan {
 
 constexpr size_t kMaxSteps = 40;
 
-// Rows of the board: mostly short boards, some tall, a few of 50 to the full 100 (even counts).
+// Rows of the board: mostly short boards, some tall, a few of 64 to 98 (even counts) and some of the
+// full 100, whose last row is the board's edge.
 constexpr uint8_t kTallFrom = 230;
+constexpr uint8_t kFullFrom = 248;
 int rowsOf(uint8_t b) {
-    return b < 160 ? 1 + b % 12 : b < kTallFrom ? 13 + b % 28 : LevelModel::kRows - 2 * (255 - b);
+    if (b < 160) return 1 + b % 12;
+    if (b < kTallFrom) return 13 + b % 28;
+    return b >= kFullFrom ? LevelModel::kRows : LevelModel::kRows - 2 * (kFullFrom - b);
 }
 
 Plan decode(const uint8_t* data, size_t size) {
@@ -723,8 +727,8 @@ std::vector<uint8_t> randomInput(uint64_t seed, int rows) {
     // The header: rows, shots, stars, switches, colours, presets, continues, seed, density, palette.
     for (int i = 0; i < 16; ++i)
         bytes.push_back(byte());
-    if (rows >= 50 && rows <= LevelModel::kRows && rows % 2 == 0)
-        bytes[0] = static_cast<uint8_t>(255 - (LevelModel::kRows - rows) / 2);
+    if (rows >= 64 && rows <= LevelModel::kRows && rows % 2 == 0)
+        bytes[0] = static_cast<uint8_t>(kFullFrom - (LevelModel::kRows - rows) / 2);
     rows = rowsOf(bytes[0]);
     for (int i = 0; i < rows * LevelModel::kCols * 2; ++i)
         bytes.push_back(byte());

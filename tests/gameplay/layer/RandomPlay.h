@@ -37,7 +37,7 @@ struct Stats {
     long unplayable = 0;  // boards the HUD could not start (no ball to load)
 };
 
-// The bytes of a random board and its shots for a seed; an even `rows` from 50 to 100 fixes the
+// The bytes of a random board and its shots for a seed; an even `rows` from 64 to 100 fixes the
 // board's height, any other value lets the seed choose.
 std::vector<uint8_t> randomInput(uint64_t seed, int rows = 0);
 
