@@ -3,7 +3,8 @@
 //
 //   ORV_SOAK_SEED=1000 ORV_SOAK_BOARDS=5000 gameplay_tests --gtest_filter='RandomPlay.*'
 //
-// A failure names the seed of its board: ORV_SOAK_SEED=<seed> ORV_SOAK_BOARDS=1 replays it.
+// A failure names the seed of its board: ORV_SOAK_SEED=<seed> ORV_SOAK_BOARDS=1 replays it, and
+// ORV_SOAK_TRACE=1 then prints the board before every shot. A long run reports every 1000 boards.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,8 +26,17 @@ TEST(RandomPlay, EveryTurnComesToRestAndKeepsTheBoardWhole) {
     const uint64_t first = fromEnvironment("ORV_SOAK_SEED", 1);
     const uint64_t boards = fromEnvironment("ORV_SOAK_BOARDS", 12);
     randomplay::Stats stats;
+    const auto report = [&stats] {
+        std::printf(
+            "random play: %ld boards (%ld not playable), %ld shots, %ld props, swaps and continues, "
+            "%ld won, %ld lost, %ld frames\n",
+            stats.boards, stats.unplayable, stats.shots, stats.actions, stats.wins, stats.losses,
+            stats.frames);
+        std::fflush(stdout);
+    };
     int failures = 0;
     for (uint64_t seed = first; seed < first + boards; ++seed) {
+        if (seed > first && (seed - first) % 1000 == 0) report();
         const std::vector<uint8_t> input = randomplay::randomInput(seed);
         const std::string failure = randomplay::play(input.data(), input.size(), stats, true);
         if (failure.empty()) continue;
@@ -34,10 +44,7 @@ TEST(RandomPlay, EveryTurnComesToRestAndKeepsTheBoardWhole) {
                       << " ORV_SOAK_BOARDS=1 replays it): " << failure;
         if (++failures >= 5) break;
     }
-    std::printf(
-        "random play: %ld boards (%ld not playable), %ld shots, %ld props, swaps and continues, "
-        "%ld won, %ld lost, %ld frames\n",
-        stats.boards, stats.unplayable, stats.shots, stats.actions, stats.wins, stats.losses, stats.frames);
+    report();
 }
 
 }  // namespace
