@@ -319,6 +319,23 @@ TEST_F(MatchingOnTheBoard, ADyedCellWithoutANodeShowsItsColour) {
     EXPECT_EQ(node->getTypeId(), dyed.type());
 }
 
+// Two dyes of a cell without a node in one turn: the node the first one makes shows the second's
+// colour once that ends, as the cell holds it.
+TEST_F(MatchingOnTheBoard, TwoDyesOfACellWithoutANodeLeaveItShowingTheLast) {
+    startShotLevel("1 . . . . 5\n8c2", {6, 6, 6});
+    const IntCoord cell{1, 0};
+    for (const int colour : {3, 4}) {
+        auto dye = GameBoardActionDataSet::create(Kind::Dyeing, 1, std::vector<IntCoord>{cell});
+        dye->color = colour;
+        layer->boardActions.append(GameBoardActionArray::kDestroyList, std::move(dye));
+    }
+    while (DestroyItemLogic::update(*layer))
+        frames().step();
+    EXPECT_EQ(layer->levelModel->tileAt(cell).type(), 4);
+    ASSERT_NE(layer->bubbleAt(cell), nullptr);
+    EXPECT_EQ(layer->bubbleAt(cell)->getTypeId(), 4);
+}
+
 // A dye that ends while the bubble is already dying (killed, its cell not yet emptied) makes no new
 // node: once the cell empties, nothing of it is left on the board.
 TEST_F(MatchingOnTheBoard, ADyeOnADyingBubbleLeavesNoNodeBehind) {

@@ -1,6 +1,5 @@
 #include "RandomPlay.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <typeinfo>
 
 #include "../../support/FakeEffects.h"
@@ -35,10 +33,9 @@
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/InputStream.h"
 #include "orvCore/component/ui/GameStateManager.h"
+#include "orvCore/component/ui/UIControlCreators.h"
 #include "orvCore/component/ui/UIEditorActions.h"
 #include "orvCore/component/ui/UIManager.h"
-#include "orvCore/component/ui/UIPlainControl.h"
-#include "player/SettingsKeys.h"
 #include "player/UserManager.h"
 #include "testing/harness.h"
 
@@ -262,8 +259,9 @@ public:
         cc::UIManager* ui = cc::UIManager::getInstance();
         ready_ =
             error.empty() && ui->loadUIData(forms, "uiform") && ui->loadUIControlData(controls, "uicontrol");
-        for (int type = 0; type <= 23; ++type)
-            ui->registerUIControlCreateFunc(type, cc::createPlainControl);
+        // The framework's own control classes: the shooter's swap button takes the finger's taps.
+        for (int type = 0; type < cc::kDefaultControlTypeCount; ++type)
+            ui->registerUIControlCreateFunc(type, cc::defaultControlCreator(type));
         registerLevelForms();
         engine::SceneManager& scenes = harness_.context().scenes();
         scenes.run(engine::Scene::create());
@@ -313,6 +311,22 @@ private:
 
 std::string cellText(const IntCoord& c) {
     return std::to_string(c.row) + "," + std::to_string(c.col);
+}
+
+// The layer's state in a few words, for a failure: " (game state 0, phase falling, 2 touch-off
+// requests, aim line off, no ball loaded)".
+std::string stateOf(GameLayer* layer) {
+    if (!layer || !layer->stateMachine) return " (no play layer)";
+    StateMachine& machine = *layer->stateMachine;
+    const GameState* current = machine.getCurrentState();
+    const char* phase = current == machine.getWaitingState()    ? "waiting"
+                        : current == machine.getShootingState() ? "shooting"
+                        : current == machine.getFallingState()  ? "falling"
+                                                                : "none";
+    return " (game state " + std::to_string(layer->gameState) + ", phase " + phase + ", " +
+           std::to_string(layer->touchDisableStack.size()) + " touch-off requests, aim line " +
+           (layer->aimLine && layer->aimLine->isTouchOff() ? "off" : "on") + ", " +
+           (layer->battery && layer->battery->getMainBall() ? "a ball loaded" : "no ball loaded") + ")";
 }
 
 bool ready(GameLayer* layer) {
@@ -520,7 +534,7 @@ private:
     std::string act(const Step& step) {
         GameLayer* l = layer();
         orv::UIFormGame* form = field_.form();
-        if (!ready(l)) return "the turn before did not hand back";
+        if (!ready(l)) return "the turn before did not hand back" + stateOf(l);
         switch (step.move) {
             case Move::Bomb:
                 form->useFreeBomb();
@@ -539,8 +553,14 @@ private:
                 cc::UIBase* button = ui ? ui->findChildByName("battleui", "bt9") : nullptr;
                 if (!button || !button->isVisible()) return {};
                 const engine::Rect r = button->getTouchRectInWorldTransform();
+                const Bubble* second = l->battery->getSecondBall();
                 h().input().tap({r.origin.x + r.size.width * 0.5f, r.origin.y + r.size.height * 0.5f});
-                break;
+                ++stats_.actions;
+                if (!waitFor([this] { return ready(layer()); }, kTurnFrames))
+                    return "touch did not come back after a swap" + stateOf(layer());
+                if (second && layer()->battery->getMainBall() != second)
+                    return "a tap on the swap button did not swap";
+                return {};
             }
             case Move::Withdraw:
                 if (!l->battery || !l->battery->getPropBall()) return {};
@@ -550,8 +570,8 @@ private:
                 return {};
         }
         ++stats_.actions;
-        if (!waitFor([this] { return ready(layer()); }, 60 * 3))
-            return "touch did not come back after a prop or a swap";
+        if (!waitFor([this] { return ready(layer()); }, kTurnFrames))
+            return "touch did not come back after a prop" + stateOf(layer());
         if (!layer()->battery || !layer()->battery->getMainBall())
             return "the shooter is empty after a prop or a swap";
         return {};
@@ -584,7 +604,7 @@ private:
 
     std::string shoot(const Step& step) {
         GameLayer* l = layer();
-        if (!ready(l)) return "the turn before did not hand back";
+        if (!ready(l)) return "the turn before did not hand back" + stateOf(l);
         if (!l->battery || !l->battery->getMainBall()) return "the shooter is empty while shots remain";
         const int shotsBefore = l->remainingbubble;
         const int scoreBefore = l->score;
@@ -696,7 +716,8 @@ private:
             ++stats_.actions;
             cc::UIManager::getInstance()->removePopUpFormByName("more5");
             l->reviveWithRemainingbubble(5);
-            if (!waitFor([this] { return ready(layer()); }, 60 * 3)) return "a continue did not hand back";
+            if (!waitFor([this] { return ready(layer()); }, kTurnFrames))
+                return "a continue did not hand back" + stateOf(layer());
             if (layer()->remainingbubble != 5)
                 return "a continue gave " + std::to_string(layer()->remainingbubble) + " shots";
             return {};
