@@ -471,7 +471,12 @@ std::string checkStage(GameLayer& layer, NodeWatch& watch, uint64_t frame, bool 
 
 class Walk {
 public:
-    Walk(Field& field, const Plan& plan, Stats& stats) : field_(field), plan_(plan), stats_(stats) {}
+    Walk(Field& field, const Plan& plan, Stats& stats, long frameBudget)
+        : field_(field),
+          plan_(plan),
+          stats_(stats),
+          frameBudget_(frameBudget),
+          framesAtStart_(stats.frames) {}
 
     std::string run() {
         GameLayer* layer = field_.layer();
@@ -484,6 +489,8 @@ public:
         if (!waitFor([&] { return ready(field_.layer()) || levelOver(); }, 60 * 5))
             return "the level never became ready to shoot";
         for (size_t i = 0; i < plan_.steps.size(); ++i) {
+            // Past the budget the walk ends at the next step (the turn under way has finished).
+            if (frameBudget_ > 0 && stats_.frames - framesAtStart_ >= frameBudget_) break;
             step_ = static_cast<int>(i) + 1;
             const Step& step = plan_.steps[i];
             if (levelOver()) {
@@ -734,6 +741,8 @@ private:
     const Plan& plan_;
     Stats& stats_;
     NodeWatch watch_;
+    long frameBudget_;
+    long framesAtStart_;
     int step_ = 0;
     int revivals_ = 0;
     bool over_ = false;
@@ -759,7 +768,7 @@ std::vector<uint8_t> randomInput(uint64_t seed, int rows) {
     return bytes;
 }
 
-std::string play(const uint8_t* data, size_t size, Stats& stats, bool checkLeaks) {
+std::string play(const uint8_t* data, size_t size, Stats& stats, bool checkLeaks, long frameBudget) {
     const Plan plan = decode(data, size);
     const levelwriter::Result file = levelwriter::write(plan.file);
     if (!file.ok()) return "the level writer refused the board: " + file.error;
@@ -772,7 +781,7 @@ std::string play(const uint8_t* data, size_t size, Stats& stats, bool checkLeaks
             ++stats.unplayable;
             return {};
         }
-        Walk walk(field, plan, stats);
+        Walk walk(field, plan, stats, frameBudget);
         failure = walk.run();
     }
     return failure;

@@ -43,7 +43,9 @@ std::vector<uint8_t> randomInput(uint64_t seed, int rows = 0);
 
 // Plays the board and the shots the bytes describe; "" when every check held, else the first
 // failure. `checkLeaks`: the harness also checks that no counted object outlives the board (a
-// GoogleTest expectation, so only inside a test).
-std::string play(const uint8_t* data, size_t size, Stats& stats, bool checkLeaks = false);
+// GoogleTest expectation, so only inside a test). `frameBudget` > 0: no step starts once the board
+// has run that many frames (a fuzz input stays short; a turn under way still runs to its end).
+std::string play(const uint8_t* data, size_t size, Stats& stats, bool checkLeaks = false,
+                 long frameBudget = 0);
 
 }  // namespace randomplay

@@ -5,11 +5,14 @@
 //
 // A failure names the seed of its board: ORV_SOAK_SEED=<seed> ORV_SOAK_BOARDS=1 replays it, and
 // ORV_SOAK_TRACE=1 then prints the board before every shot. A long run reports every 1000 boards.
+// ORV_SOAK_FILE=<input> plays an input of the fuzz target fuzz_random_play instead.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "RandomPlay.h"
@@ -34,6 +37,16 @@ TEST(RandomPlay, EveryTurnComesToRestAndKeepsTheBoardWhole) {
             stats.frames);
         std::fflush(stdout);
     };
+    // An input of the fuzz target (a crash or a slow unit) plays as it is.
+    if (const char* file = std::getenv("ORV_SOAK_FILE"); file && *file) {
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        EXPECT_EQ(randomplay::play(input.data(), input.size(), stats, true), "") << file;
+        report();
+        return;
+    }
     int failures = 0;
     for (uint64_t seed = first; seed < first + boards; ++seed) {
         if (seed > first && (seed - first) % 1000 == 0) report();
