@@ -60,7 +60,7 @@ bool LevelRoad::readyToShoot(GameLayer* layer) {
     if (layer->remainingbubble <= 0 || !layer->stateMachine) return false;
     GameState* waiting = layer->stateMachine->getWaitingState();
     return layer->stateMachine->getCurrentState() == waiting && !waiting->getNextState() &&
-           screen::topPopUpName().empty();
+           screen::topPopUpName().empty() && screen::inputOpen();
 }
 
 std::string LevelRoad::describe(GameLayer* layer) {
@@ -162,6 +162,9 @@ bool LevelRoad::openFromMap(int level) {
     if (!d.waitFor("the level map", kMapFrames, [&] { return levelButton(level) || levelButton(1); }))
         return false;
     if (!d.waitFor("the menu's pop-ups to close", kMapFrames, [] { return screen::topPopUpName().empty(); }))
+        return false;
+    // While the menu's scene still fades in, the engine drops every touch: a drag or a tap then is lost.
+    if (!d.waitFor("the menu's scene to come in", kSceneFrames, [] { return screen::inputOpen(); }))
         return false;
     if (!bringIntoView(level)) {
         d.fail("the button of level " + std::to_string(level) + " does not come into view");

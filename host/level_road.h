@@ -40,7 +40,7 @@ public:
     static bool inGame();
     // The play layer of the running scene, or null.
     static GameLayer* playLayer();
-    // The layer waits for a shot: playing, touch on, a ball loaded, no pop-up open.
+    // The layer waits for a shot: playing, touch on, a ball loaded, no pop-up open, no scene transition.
     static bool readyToShoot(GameLayer* layer);
     // The layer's state in a few words, for a run that stops in the game: "game state 0, phase
     // falling, touch off, 3 board actions, 10 shots left".

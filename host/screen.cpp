@@ -46,6 +46,11 @@ std::string topPopUpName() {
     return top ? top->getFormName() : std::string();
 }
 
+bool inputOpen() {
+    engine::Context* context = engine::Context::current();
+    return context && !context->scenes().isTransitioning();
+}
+
 cc::UIBase* element(cc::UIBase* form, const std::string& name) {
     return form ? form->findChildByName(form->getFormName(), name) : nullptr;
 }
@@ -67,7 +72,8 @@ engine::Vec2 centreOf(cc::UIBase* control) {
 }
 
 bool isTappable(cc::UIBase* control) {
-    if (!control || !isShown(control) || !control->getEnableUserTouch() || !control->isTouchEnable())
+    if (!control || !inputOpen() || !isShown(control) || !control->getEnableUserTouch() ||
+        !control->isTouchEnable())
         return false;
     engine::Context* context = engine::Context::current();
     const engine::View* view = context ? context->view() : nullptr;

@@ -26,11 +26,14 @@ std::string mainFormName();
 cc::UIBase* popUp(const std::string& name);
 std::string topPopUpName();
 
+// No scene transition is under way: the engine drops every touch while one runs.
+bool inputOpen();
+
 // An element of the form by editor name, or null.
 cc::UIBase* element(cc::UIBase* form, const std::string& name);
 // The node and every ancestor are visible and it stands in the running scene.
 bool isShown(const engine::Node* node);
-// Shown, switched on for touch, not blocked, and inside the visible screen.
+// Shown, switched on for touch, not blocked, inside the visible screen, and the screen takes touches.
 bool isTappable(cc::UIBase* control);
 // The centre of the control's touch rectangle in world space.
 engine::Vec2 centreOf(cc::UIBase* control);

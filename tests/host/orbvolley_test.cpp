@@ -136,7 +136,7 @@ std::vector<std::string> outcome(const Output& out) {
 // The first three sample levels, played one after the other by the built-in player on one writable
 // directory with a fixed seed: the first run goes from the cover straight into level 1 (a new
 // player), the later ones through the level map and the pre-level form; each run starts from the
-// progress the one before kept.
+// progress the one before kept. Levels 4 to 7 follow, then replays of finished levels.
 TEST(OrbvolleyPlay, PlaysTheFirstLevelsAndEachRunStartsFromTheProgressKept) {
     engine::test::TempRoots roots;
     struct Run {
@@ -209,6 +209,21 @@ TEST(OrbvolleyPlay, PlaysTheFirstLevelsAndEachRunStartsFromTheProgressKept) {
     ASSERT_EQ(lines.back().rfind(after, 0), 0u) << text;
     EXPECT_EQ(lines.front().substr(before.size()), lines.back().substr(after.size())) << text;
     EXPECT_TRUE(lost.has("errors: 0")) << text;
+
+    // Finished levels replay from the map: a teaching level, whose button is in view as the map's scene
+    // fades in, and a plain one further up the map. The top level stays.
+    for (const int level : {1, 5}) {
+        SCOPED_TRACE(level);
+        const Output replay = orbvolley(
+            {"play", "--level", std::to_string(level), "--seed", "7", "--writable", roots.writableDir()});
+        ASSERT_EQ(replay.status, 0) << replay.text();
+        EXPECT_NE(replay.text().find(": tap level " + std::to_string(level) + " on the map\n"),
+                  std::string::npos)
+            << replay.text();
+        EXPECT_TRUE(replay.hasPrefix("result: level " + std::to_string(level) + " won")) << replay.text();
+        EXPECT_TRUE(replay.hasPrefix("progress: top level 7,")) << replay.text();
+        EXPECT_TRUE(replay.has("errors: 0")) << replay.text();
+    }
 }
 
 TEST(OrbvolleyPlay, ALevelBeyondTheTopLevelIsRefused) {

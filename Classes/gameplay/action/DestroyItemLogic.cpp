@@ -25,14 +25,24 @@ void playSound(const std::string& path) {
     cc::SoundManager::getInstance()->playSound(path, false, 1.0f);
 }
 
-// Empties a cell: marks cleared, tile data removed. The node is left to its own death.
+// Empties a cell: marks cleared, tile data removed. The node is left to its own death; a laser
+// overlay still there (a lava set off by its neighbour is no match) goes with it.
 void emptyCell(GameLayer& layer, const IntCoord& cell) {
+    layer.endLaserAni(cell);
     if (TileModel* tile = layer.levelModel->tile(cell)) tile->clear();
 }
 
 // A property level lowered by one, not below 0.
 void lower(TileModel& tile, Property property) {
     tile.set(property, std::max(tile.get(property) - 1, 0));
+}
+
+// The bubble shows the colour: its picture and its type, when the colour has a picture.
+void showColour(Bubble& bubble, int colour) {
+    if (engine::SheetFrame* frame = BubbleUtils::createColorSpriteFrame(colour)) {
+        bubble.setSpriteFrame(frame);
+        bubble.setTypeId(colour);
+    }
 }
 
 void addOverlay(Bubble& bubble, int index, int value) {
@@ -186,6 +196,14 @@ void DestroyItemLogic::runGameItemDyeing(GameLayer& layer, GameBoardActionDataSe
     if (!tile || !tile->occupied()) return;
     if (tile->secondColor() != 0 && tile->secondColor() == action.color) tile->set(Property::SecondColor, 0);
     tile->setType(action.color);
+    // A cell of a kind that has no node (a type without a bubble class) is a plain colour now: it
+    // shows. A node that is only on its way out (dying, falling) is no missing node. A node made by
+    // an earlier dye of the cell, after this dye's own view step, takes this colour too.
+    Bubble* bubble = layer.bubbleAt(action.coord);
+    if (!bubble && tile->dropMark == 0 && !layer.boardActions.hasUnfinishedDestruction(action.coord))
+        layer.showCellAnew(action.coord);
+    else if (bubble && bubble->getTypeId() != action.color)
+        showColour(*bubble, action.color);
 }
 
 // Break and change effects touch only a tile that still has data.
@@ -283,10 +301,7 @@ void DestroyItemLogic::runViewAction(GameLayer& layer, GameBoardActionDataSet& a
         }
         case Kind::Dyeing:
             if (!bubble) break;
-            if (engine::SheetFrame* frame = BubbleUtils::createColorSpriteFrame(action.color)) {
-                bubble->setSpriteFrame(frame);
-                bubble->setTypeId(action.color);
-            }
+            showColour(*bubble, action.color);
             if (const int second = tile.secondColor(); second != 0 && second == action.color)
                 bubble->removePropertySprite(toInt(Property::SecondColor), second);
             playSound("sounds/pop_colorchange.mp3");

@@ -31,6 +31,20 @@ void countDown(Action& action) {
         --action.delayFrames;
 }
 
+// Every flight still under way to the cell is over: its action goes on its next logic step. True
+// when there was one.
+bool endFlightTo(GameLayer& layer, const IntCoord& cell) {
+    bool ended = false;
+    for (const Action::Ptr& held : layer.boardActions.list(GameBoardActionArray::kFallingList)) {
+        if (held->type != Kind::Flying || held->coordTo != cell ||
+            held->tag == GameBoardActionDataSet::kTagFlyOver)
+            continue;
+        held->tag = GameBoardActionDataSet::kTagFlyOver;
+        ended = true;
+    }
+    return ended;
+}
+
 void queueFalling(GameLayer& layer, const IntCoord& cell) {
     layer.boardActions.append(GameBoardActionArray::kFallingList,
                               Action::create(Kind::Falling, 1.0f, std::vector<IntCoord>{cell}));
@@ -101,6 +115,8 @@ bool FallingItemLogic::update(GameLayer& layer) {
     layer.resetBubbleState();
     bool fell = false;
     std::vector<IntCoord> group;
+    // The fly-balls of every falling group: they may only go to cells held by bubbles that stay, so
+    // they are placed once every group that falls in this search is marked.
     std::vector<IntCoord> flyCells;
     for (int row = layer.rowCount + 1; row >= 0; --row) {
         for (int col = 0; col < LevelModel::kCols; ++col) {
@@ -110,7 +126,6 @@ bool FallingItemLogic::update(GameLayer& layer) {
             model.findContactBubble({row, col}, -1, false, group);
             if (!groupFalls(model, group)) continue;
             fell = true;
-            flyCells.clear();
             for (const IntCoord& cell : group) {
                 TileModel* member = model.tile(cell);
                 if (!member || member->dropMark != 0) continue;
@@ -120,9 +135,9 @@ bool FallingItemLogic::update(GameLayer& layer) {
                     queueFalling(layer, cell);
                 member->dropMark = 1;
             }
-            if (!flyCells.empty()) placeFlyBalls(layer, flyCells);
         }
     }
+    if (!flyCells.empty()) placeFlyBalls(layer, flyCells);
     return fell;
 }
 
@@ -149,14 +164,21 @@ bool FallingItemLogic::run(GameLayer& layer) {
 }
 
 void FallingItemLogic::runGameItemActionFalling(GameLayer& layer, GameBoardActionDataSet& action) {
-    Bubble* bubble = layer.bubbleAt(action.coord);
-    if (!bubble) return;
+    // The laser overlay goes with the bubble, also one of a kind that has no node.
     if (layer.levelModel && layer.levelModel->tileAt(action.coord).get(Property::Laser) != 0)
         layer.removeLaserAni(action.coord);
+    Bubble* bubble = layer.bubbleAt(action.coord);
+    if (!bubble) return;
+    // A bubble that starts to fall while it still flies ends its flight where it is.
+    const bool wasFlying = endFlightTo(layer, action.coord);
+    if (wasFlying) bubble->stopActions();
+    const engine::Vec2 from = wasFlying && bubble->parent()
+                                  ? layer.toLocal(bubble->parent()->toWorld(bubble->position()))
+                                  : layer.convertToWorldPosition(action.coord);
     Bubble* copy = bubble->clone();
     bubble->detach(true);
     if (!copy) return;
-    copy->setPosition(layer.convertToWorldPosition(action.coord));
+    copy->setPosition(from);
     layer.add(copy, kFallingZOrder);
     layer.playDroppingAction(copy);
 }

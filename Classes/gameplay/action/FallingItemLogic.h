@@ -19,12 +19,14 @@ class FallingItemLogic {
 public:
     FallingItemLogic() = delete;
 
-    // The falling search; true when some group was found falling this frame.
+    // The falling search; true when some group was found falling this frame. The fly-balls of the
+    // falling groups are placed once every group that falls is known, next to bubbles that stay.
     static bool update(GameLayer& layer);
     // One pass over the falling list: starts new actions, counts running ones down and finishes them;
     // true when the list held actions at the start of the call.
     static bool run(GameLayer& layer);
-    // The start of a Falling action: the bubble's node leaves the board and drops.
+    // The start of a Falling action: the bubble's node leaves the board and drops. A flight still under
+    // way to its cell ends there: the node drops from where it is and the Flying action is over.
     static void runGameItemActionFalling(GameLayer& layer, GameBoardActionDataSet& action);
     // The start of a Flying action: the bubble's node flies to its new cell.
     static void runGameItemActionFlying(GameLayer& layer, GameBoardActionDataSet& action);

@@ -95,6 +95,22 @@ IntCoord BoardCollider::getPlaceCoord(const IntCoord& hit, engine::Vec2 from, en
             bestDistance = distance;
         }
     }
+    if (best.isNpos() && hit.row == LevelModel::kRows - 1) best = nearestFreeNeighbour(hit, to);
+    return best;
+}
+
+IntCoord BoardCollider::nearestFreeNeighbour(const IntCoord& hit, engine::Vec2 to) const {
+    IntCoord best = IntCoord::NPOS;
+    float bestDistance = 0;
+    for (const IntCoord& offset : model_.neibourCoords(hit.row, 1)) {
+        const IntCoord cell = hit + offset;
+        if (!LevelModel::isValidCoord(cell) || model_.tileAt(cell).occupied()) continue;
+        const float distance = squaredDistance(geometry_.worldPosition(cell), to);
+        if (best.isNpos() || distance < bestDistance) {
+            best = cell;
+            bestDistance = distance;
+        }
+    }
     return best;
 }
 

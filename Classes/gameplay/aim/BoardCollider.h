@@ -36,7 +36,9 @@ public:
     // The landing cell of a ball that hit a bubble, coming from `from` and stopping at `to`: the free
     // neighbour of the hit cell nearest to `to` within two radii of it. A ball that has passed the hit
     // cell's centre sideways never takes a neighbour in the hit cell's row. With no hit cell, the top
-    // row is tried. NPOS when no cell qualifies.
+    // row is tried. NPOS when no cell qualifies. The landing never leaves the board: a ball that hit
+    // a bubble of the last row (100) and finds no such cell takes the free neighbour inside the board
+    // nearest to `to`; NPOS only when it has none.
     IntCoord getPlaceCoord(const IntCoord& hit, engine::Vec2 from, engine::Vec2 to) const;
 
     // The cells a fire ball at the point burns: of the 3 x 3 block of rows and columns around the cell
@@ -50,6 +52,9 @@ public:
     int windowTop() const { return rowCount_ - kWindowRows > 0 ? rowCount_ - kWindowRows : 0; }
 
 private:
+    // The free neighbour of the cell inside the board nearest to the point, or NPOS.
+    IntCoord nearestFreeNeighbour(const IntCoord& hit, engine::Vec2 to) const;
+
     const LevelModel& model_;
     const BoardGeometry& geometry_;
     int rowCount_;

@@ -140,6 +140,9 @@ public:
     // The bubble node of a cell, or null.
     engine::Node* bubbleNodeAt(const IntCoord& cell) const;
     Bubble* bubbleAt(const IntCoord& cell) const;
+    // The cell's node is made again from its tile data, which changed under it (a laser's new colour,
+    // a count-down's rock): the node shows what the cell holds, also where it had no node before.
+    void showCellAnew(const IntCoord& cell);
 
     // ---- Collision (the aim line and the shot share them) ----
     IntCoord getCollinsion(engine::Vec2 point) const;
@@ -203,6 +206,8 @@ public:
     bool updateLaserChecked(const std::vector<IntCoord>& lasers, Bubble* ball);
     // The cell's laser overlay leaves the scene and laserAnis.
     void removeLaserAni(const IntCoord& cell);
+    // The cell's laser overlay leaves laserAnis and plays its death, then leaves the scene.
+    void endLaserAni(const IntCoord& cell);
 
     // ---- Matching and special bubbles (GameLayerMatch.cpp) ----
     // The cells a ball of the type placed at the cell destroys: a bomb's range of 2, else its colour
@@ -248,6 +253,9 @@ public:
     void fallingMatchUpdate(float dt);
     // The board-stable event, once per shot, when the board is at rest.
     void tryStableHandle();
+    // The falling search once more, for the post-shot steps: true when something falls, and then the
+    // board resolves again (and tells when it is at rest).
+    bool dropLooseBubbles();
     // The falling search as a query: the cells of the groups that would fall now, into fallingCells
     // and (those with a fly-ball) flyingCells; nothing is queued or marked to drop.
     void findDroppingBubble();
@@ -327,6 +335,7 @@ public:
     bool stableNotified = false;
     bool boardStable = false;
     bool specBallShot = false;
+    bool shotGivenBack = false;  // the shot's ball found no cell inside the board: the turn end takes no shot
     std::map<int, int> destroyBallCounts;
     std::map<int, int> shootColorCounts;
     engine::Sprite* ropeSprite = nullptr;

@@ -88,6 +88,18 @@ void GameLayer::useLightingProp(bool animate) {
     }
 }
 
+void GameLayer::showCellAnew(const IntCoord& cell) {
+    if (!levelModel || !bubbleLayer) return;
+    Bubble* old = bubbleAt(cell);
+    const TileModel& tile = levelModel->tileAt(cell);
+    if (Bubble* fresh =
+            tile.occupied() ? BubbleUtils::createBubble(tile.data, cell.row, cell.col) : nullptr) {
+        fresh->setPosition(convertToLocalPosition(cell));
+        bubbleLayer->add(fresh, old ? old->z() : 0, BoardGeometry::cellTag(cell));
+    }
+    if (old) old->detach(true);
+}
+
 engine::Node* GameLayer::bubbleNodeAt(const IntCoord& cell) const {
     return bubbleLayer ? bubbleLayer->childByTag(BoardGeometry::cellTag(cell)) : nullptr;
 }

@@ -65,6 +65,14 @@ void GameLayer::tryStableHandle() {
     if (stateMachine) stateMachine->onBoardStableBegan();
 }
 
+bool GameLayer::dropLooseBubbles() {
+    if (!FallingItemLogic::update(*this)) return false;
+    boardResolving = true;
+    boardStable = false;
+    stableNotified = false;
+    return true;
+}
+
 void GameLayer::findDroppingBubble() {
     fallingCells.clear();
     flyingCells.clear();

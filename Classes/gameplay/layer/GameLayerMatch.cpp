@@ -103,21 +103,21 @@ bool GameLayer::doEffectAtByMatchAt(const IntCoord& cell) {
     if (tile->get(Property::Stone) > 0) return absorb(Kind::BlockBreak);
     if (tile->get(Property::Water) != 0) return absorb(Kind::WaterBreak);
     if (tile->get(Property::Ice) != 0) return absorb(Kind::IceBreak);
-    if (tile->get(Property::Laser) > 0) {
-        // The overlay goes with its bubble.
-        const auto it = laserAnis.find(cell);
-        if (it != laserAnis.end()) {
-            cc::Spine* overlay = it->second;
-            laserAnis.erase(it);
-            if (overlay) {
-                char clip[32];
-                std::snprintf(clip, sizeof clip, "00%d_dead", tile->type());
-                overlay->setAnimation(0, clip, false);
-                overlay->setCompleteListener([overlay](cc::TrackEntry*) { overlay->detach(true); });
-            }
-        }
-    }
+    // The overlay goes with its bubble.
+    if (tile->get(Property::Laser) > 0) endLaserAni(cell);
     return false;
+}
+
+void GameLayer::endLaserAni(const IntCoord& cell) {
+    const auto it = laserAnis.find(cell);
+    if (it == laserAnis.end()) return;
+    cc::Spine* overlay = it->second;
+    laserAnis.erase(it);
+    if (!overlay) return;
+    char clip[32];
+    std::snprintf(clip, sizeof clip, "00%d_dead", levelModel ? levelModel->tileAt(cell).type() : 0);
+    overlay->setAnimation(0, clip, false);
+    overlay->setCompleteListener([overlay](cc::TrackEntry*) { overlay->detach(true); });
 }
 
 void GameLayer::doDeleteAtByMatchAt(const IntCoord& cell, DeleteType type, float delay) {

@@ -2,6 +2,7 @@
 // ones a shot can reach (in the view line), the first three balls of a level, the refill at every
 // turn end with the win and out-of-shots decision, and the prop hooks the HUD form calls.
 #include "engine/core/actions/act.h"
+#include "engine/services/log.h"
 #include "gameplay/aim/AimLine.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"
@@ -30,9 +31,15 @@ std::vector<int> GameLayer::findBubbleTypeVecInViewLine() {
 }
 
 Bubble* GameLayer::createShootBubble(const std::vector<int>& colors) {
-    const int type =
-        ShooterColors::chooseBallType(presetShootQueue, shootColorCounts, useAI, *random, colors);
-    return BubbleUtils::createBubble(type, -1, -1);
+    for (;;) {
+        const bool preset = !presetShootQueue.empty();
+        const int type =
+            ShooterColors::chooseBallType(presetShootQueue, shootColorCounts, useAI, *random, colors);
+        if (Bubble* ball = BubbleUtils::createBubble(type, -1, -1)) return ball;
+        // A type of the fixed sequence that makes no ball is passed over: the shooter never stays empty.
+        if (!preset) return nullptr;
+        engine::log::debug("GameLayer: the preset shooter type %d makes no ball", type);
+    }
 }
 
 void GameLayer::addShootBubble() {
@@ -91,9 +98,12 @@ void GameLayer::chamberingShootBubble(bool specBallWasShot) {
             setTouchEnabled(true);
         });
     } else if (battery) {
-        // The normal ball set aside for the prop ball is still parked.
-        if (Bubble* parked = battery->getParkedBall(); parked && !showsColorOf(view, parked)) {
-            battery->replaceReserveFirstBall(createShootBubble(deal));
+        // The normal ball set aside for the prop ball is still parked. A shooter that held none when the
+        // prop came gets one there, so the ball that comes back is never missing.
+        if (Bubble* parked = battery->getParkedBall(); !parked || !showsColorOf(view, parked)) {
+            Bubble* fresh = createShootBubble(deal);
+            if (fresh && !parked) fresh->setPosition(battery->getDownPos());
+            battery->replaceReserveFirstBall(fresh);
         }
         if (Bubble* second = battery->getSecondBall(); second && !showsColorOf(view, second)) {
             battery->replaceSecondBall(createShootBubble(deal));

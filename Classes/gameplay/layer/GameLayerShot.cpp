@@ -83,6 +83,7 @@ void GameLayer::shootBubble(std::function<void()> placed) {
     shotDestroyed = false;
     comboHit = false;
     specialHit = false;
+    shotGivenBack = false;
     boardResolving = true;
     dropCount = 0;
 
@@ -90,7 +91,9 @@ void GameLayer::shootBubble(std::function<void()> placed) {
     const int type = ball->getTypeId();
     const bool fireBall = type == toInt(BallProperty::FireBall);
     const bool bomb = type == toInt(BallProperty::Bomb);
-    specBallShot = fireBall || bomb;
+    // Only a prop ball the HUD loaded is a prop shot; a bomb or fire ball of the level's fixed shooter
+    // sequence flies as what it is, and the next ball loads as after any shot.
+    specBallShot = (fireBall || bomb) && battery && battery->getPropBall() == loaded;
     const engine::Vec2 start = layerPositionOf(loaded);
     ball->setPosition(start);
     add(ball, kBubbleZOrder);
@@ -145,8 +148,11 @@ void GameLayer::shootBubble(std::function<void()> placed) {
         destroyBallCounts[type] += 1;
         aimLine->reset();
     } else {
-        const IntCoord landing =
-            getPlaceCoord(aimLine->getHitCell(), aimLine->getLastBouncePoint(), path.back());
+        const IntCoord hit = aimLine->getHitCell();
+        const IntCoord landing = getPlaceCoord(hit, aimLine->getLastBouncePoint(), path.back());
+        // A ball that hit the board's last row and has no free cell beside it inside the board is lost
+        // through no aim of the player's: its shot is given back.
+        shotGivenBack = landing.isNpos() && hit.row == LevelModel::kRows - 1;
         steps.insert(steps.end(), moves.begin(), moves.end());
         steps.push_back(act::call(
             [this, landing](engine::Node* node) { placeShotBall(landing, static_cast<Bubble*>(node)); }));
@@ -434,8 +440,9 @@ bool GameLayer::updateLaserChecked(const std::vector<IntCoord>& lasers, Bubble* 
         const float reach = kLaserRing * static_cast<float>(tile.get(Property::Laser)) + kLaserReach;
         if (!(convertToWorldPosition(cell).distance(at) < reach)) continue;
 
-        // 1. The laser takes a new colour.
+        // 1. The laser takes a new colour, its bubble too.
         levelModel->randBall(random, cell);
+        showCellAnew(cell);
         if (const auto it = laserAnis.find(cell); it != laserAnis.end() && it->second) {
             const int type = levelModel->tileAt(cell).type();
             it->second->setAnimation(0, laserClip(type, "hit"), false);

@@ -87,20 +87,18 @@ void GameLayer::tryCountdown() {
             if (tile.data.empty() || tile.get(Property::Countdown) == 0) continue;
             levelModel->countdown({row, col}, [this](const IntCoord& cell, int left) {
                 Bubble* bubble = bubbleAt(cell);
-                if (!bubble) return;
                 const int index = toInt(Property::Countdown);
                 if (left > 0) {
+                    if (!bubble) return;
                     bubble->removePropertySprite(index, left + 1);
                     if (Cover* cover = BubbleUtils::createProperty(index, left))
                         bubble->addPropertySprite(cover, index, left, 0);
                     return;
                 }
-                // The count ran out: the bubble is a rock now.
-                if (Bubble* rock = BubbleUtils::createBubble(toInt(BallProperty::Rock), cell.row, cell.col)) {
-                    rock->setPosition(convertToLocalPosition(cell));
-                    if (bubbleLayer) bubbleLayer->add(rock, bubble->z(), bubble->tag());
-                }
-                bubble->detach(true);
+                // The count ran out: the bubble is a rock now, with none of its properties, its laser
+                // included; a cell that had no node of its own shows the rock too.
+                removeLaserAni(cell);
+                showCellAnew(cell);
             });
         }
     }
@@ -253,11 +251,16 @@ void GameLayer::flyBall(const IntCoord& from, const IntCoord& to, std::function<
 // ---- The turn end ----
 
 void GameLayer::checkGameState() {
-    // 1-2. The shot is paid for and the shooter reloaded; that decides won (6) or out of shots (7).
-    addRemainingbubble(-1, false);
+    // 1-2. The shot is paid for (unless it was given back) and the shooter reloaded; that decides won
+    // (6) or out of shots (7).
+    if (!shotGivenBack) addRemainingbubble(-1, false);
+    shotGivenBack = false;
     chamberingShootBubble(specBallShot);
-    // 3. The prop ball's own turn end.
+    // 3. The prop ball's own turn end, which brings the parked ball back; without one that does, the
+    // shooter brings it back itself: it never stays empty while shots remain.
     if (specBallShot && specBallCallback) specBallCallback();
+    if (specBallShot && gameState != kWon && battery && !battery->getMainBall() && battery->getParkedBall())
+        battery->recoverSpecBall(true);
     // 4.
     resetTileRunningState();
     // 5.

@@ -98,12 +98,16 @@ void AddStepState::countdown() {
 void CheckState::onEnter() {
     BaseStableState::onEnter();
     next_ = nullptr;
-    checkGame();
+    // The steps before may have changed what holds bubbles up (a cloud counted down to rock): what
+    // hangs loose now falls first, and the turn end waits until the board is at rest again.
+    waitingForBoard_ = layer_ && layer_->dropLooseBubbles();
+    if (!waitingForBoard_) checkGame();
 }
 
 void CheckState::onExit() {
     BaseStableState::onExit();
     next_ = nullptr;
+    waitingForBoard_ = false;
 }
 
 void CheckState::checkGame() {

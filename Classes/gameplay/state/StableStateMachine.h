@@ -1,7 +1,8 @@
 // StableStateMachine: the post-shot board steps, run in a fixed order once the board has come to
 // rest: count-downs, water spread, flip gates, add-step bubbles and the turn end (CheckState).
 // Before the level's first shot only the turn end runs. The whole chain runs within one call; a step
-// that starts board actions does not hold it up, and the turn end stops the chain itself.
+// that starts board actions does not hold it up, and the turn end stops the chain itself. Only
+// bubbles left hanging loose by the steps hold up the turn end: they fall first (CheckState).
 #pragma once
 
 #include <functional>
@@ -74,10 +75,16 @@ public:
 
 class CheckState : public BaseStableState {
 public:
-    // The turn end; the chain ends here.
+    // The turn end; the chain ends here. When bubbles hang loose after the steps before, they fall
+    // first and the turn end waits: the next time the board comes to rest this step is matched and
+    // runs again.
     void onEnter() override;
     void onExit() override;
+    bool isMatched() const override { return waitingForBoard_; }
     void checkGame();
+
+private:
+    bool waitingForBoard_ = false;
 };
 
 class StableStateMachine {

@@ -103,14 +103,23 @@ TEST(BoardCollider, NoLandingBelowTheLastRowOfTheGrid) {
     AimBoard board(".\n.\n.\n.\n.");
     board.model->tile(99, 4)->setType(1);
     board.rowCount = 99;
-    const BoardCollider collider = board.collider();
     const engine::Vec2 centre = board.geometry.worldPosition(99, 4);
-    // Below the bubble of row 99 there is no cell; beside it there is.
-    EXPECT_TRUE(collider.getPlaceCoord({99, 4}, centre + engine::Vec2(0, -200), centre + engine::Vec2(0, -40))
-                    .isNpos());
-    EXPECT_EQ(
-        collider.getPlaceCoord({99, 4}, centre + engine::Vec2(200, -200), centre + engine::Vec2(40, -5)),
-        IntCoord(99, 5));
+    const engine::Vec2 below = centre + engine::Vec2(0, -40);
+    // Below the bubble of row 99 there is no cell: the ball takes the nearest free cell beside it
+    // inside the board (a tie goes to the first in neighbour order).
+    EXPECT_EQ(board.collider().getPlaceCoord({99, 4}, centre + engine::Vec2(0, -200), below),
+              IntCoord(99, 3));
+    EXPECT_EQ(board.collider().getPlaceCoord({99, 4}, centre + engine::Vec2(200, -200),
+                                             centre + engine::Vec2(40, -5)),
+              IntCoord(99, 5));
+    board.model->tile(99, 3)->setType(2);
+    board.model->tile(99, 5)->setType(2);
+    EXPECT_EQ(board.collider().getPlaceCoord({99, 4}, centre + engine::Vec2(0, -200), below),
+              IntCoord(98, 4));
+    // With every neighbour inside the board taken there is none.
+    board.model->tile(98, 4)->setType(2);
+    board.model->tile(98, 5)->setType(2);
+    EXPECT_TRUE(board.collider().getPlaceCoord({99, 4}, centre + engine::Vec2(0, -200), below).isNpos());
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "ShotFixture.h"
 #include "gameplay/board/LevelModel.h"
 
 namespace {
 
 constexpr const char* kBoard = "1 2 3 4 5 6 1 2 3 4 5";
+
+int typeOf(const Bubble* ball) {
+    return ball ? ball->getTypeId() : 0;
+}
 
 class BatteryTest : public PlayFixture {
 protected:
@@ -32,6 +37,13 @@ TEST_F(BatteryTest, LevelStartDealsThePresetSequence) {
     EXPECT_EQ(battery()->getMainBall()->parent(), layer);
     EXPECT_EQ(aimLine()->getBallType(), 6);
     EXPECT_TRUE(layer->presetShootQueue.empty());
+}
+
+TEST_F(BatteryTest, PresetTypesThatMakeNoBallArePassedOver) {
+    start({8, 6, 99, 1});
+    EXPECT_EQ(type(battery()->getMainBall()), 6);
+    EXPECT_EQ(type(battery()->getSecondBall()), 1);
+    EXPECT_NE(battery()->getThirdBall(), nullptr);
 }
 
 TEST_F(BatteryTest, SwapInTwoBallModeExchangesAfterTheMove) {
@@ -189,6 +201,29 @@ TEST_F(BatteryTest, AfterAPropShotBallsOfGoneColoursAreReplacedInPlaceWithoutARe
     EXPECT_EQ(battery()->getMainBall(), nullptr);
     EXPECT_EQ(layer->isTouchOn(), touchBefore);
 }
+
+// A bomb or fire ball of the level's fixed sequence is a ball like any other: it is fired, the turn
+// is paid for, and the next ball of the sequence loads.
+class PresetPropBalls : public ShotFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PresetPropBalls, FireAndTheNextBallLoads) {
+    startShotLevel("1 2 3 4 5 6 1 2 3 4 5\n 2 3 4 5 6 1 2 3 4 5\n3 4 5 6 1 2 3 4 5 6 1",
+                   {static_cast<uint32_t>(GetParam()), 3, 4, 5});
+    EXPECT_EQ(typeOf(battery()->getMainBall()), GetParam());
+    const ShotOutcome first = shoot(270);
+    ASSERT_TRUE(first.settled);
+    EXPECT_EQ(first.shotsUsed, -1);
+    EXPECT_FALSE(layer->specBallShot);
+    EXPECT_EQ(typeOf(battery()->getMainBall()), 3);
+    const ShotOutcome second = shoot(250);
+    ASSERT_TRUE(second.settled);
+    EXPECT_EQ(second.shotsUsed, -1);
+    EXPECT_EQ(typeOf(battery()->getMainBall()), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PresetPropBalls, ::testing::Values(200, 201), [](const auto& info) {
+    return std::string(info.param == 200 ? "Bomb" : "FireBall");
+});
 
 struct TurnEndCase {
     const char* name;

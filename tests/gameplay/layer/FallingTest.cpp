@@ -2,16 +2,20 @@
 // play layer for the timing, the score and the scrolling board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "../../support/FakeEffects.h"
 #include "../board/BoardText.h"
 #include "ShotFixture.h"
 #include "engine/services/audio.h"
 #include "gameplay/action/FallingItemLogic.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/layer/GameLayer.h"
+#include "orvCore/component/effect/Spine.h"
 #include "testing/harness.h"
 
 namespace {
@@ -117,6 +121,33 @@ TEST_F(FallingRules, FlyBallsWithNowhereToGoFall) {
     EXPECT_EQ(layer->dropCount, 2);
 }
 
+// The probe board: row 0 full, a group far below it that no longer hangs from it, and a lone fly-ball
+// further down. The search meets the fly-ball first; it still flies only next to bubbles that stay.
+std::string probeBoard(const std::vector<std::string>& below) {
+    std::string text = "1 1 1 1 1 1 1 1 1 1 1\n";
+    for (int r = 1; r < 12; ++r)
+        text += "\n";
+    for (const std::string& row : below)
+        text += row + "\n";
+    return text;
+}
+
+TEST_F(FallingRules, FlyBallsGoOnlyToCellsHeldByBubblesThatStay) {
+    board(probeBoard({". . . . 2 2 2", ". . . . 2 2", "", "", "3y", "", ". . 4y 4 . . . 5y . . 6y"}).c_str());
+    EXPECT_TRUE(FallingItemLogic::update(*layer));
+    const LevelModel& model = *layer->levelModel;
+    int flights = 0;
+    for (const auto& action : layer->boardActions.list(GameBoardActionArray::kFallingList)) {
+        if (action->type != Kind::Flying) continue;
+        ++flights;
+        // Below row 0 only row 1 touches a bubble that stays.
+        EXPECT_EQ(action->coordTo.row, 1) << boardtext::renderCells({action->coordTo});
+    }
+    EXPECT_EQ(flights, 4);
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(model.tileAt(0, c).dropMark, 0);
+}
+
 TEST_F(FallingRules, TheSearchAsQueryListsFallsAndFlightsWithoutQueuing) {
     board("1\n\n. . . 2 3y");
     layer->findDroppingBubble();
@@ -169,6 +200,18 @@ TEST_F(FallingRules, ABottomLineAboveTheLowestRowMakesTheBoardShorter) {
 // ---- On the play layer ----
 
 class FallingPlay : public ShotFixture {
+public:
+    // Frames from the release of a shot straight up until the turn is over; -1 past `limit`.
+    int restAfterShot(int limit) {
+        input().press(aimPoint(270));
+        input().release(aimPoint(270));
+        for (int n = 1; n <= limit; ++n) {
+            frames().step();
+            if (n > 2 && phase() == "waiting" && layer->boardStable && layer->isTouchOn()) return n;
+        }
+        return -1;
+    }
+
 protected:
     static size_t whooshes() {
         size_t n = 0;
@@ -218,6 +261,88 @@ TEST_F(FallingPlay, NothingScoresWhileOutOfShots) {
     layer->playDroppingAction(another);
     frames().step();
     EXPECT_EQ(layer->score, 300);
+}
+
+TEST_F(FallingPlay, AFlyBallCutLooseWithAGroupRestsWithinItsNormalFrames) {
+    struct Case {
+        std::vector<std::string> below;  // rows 12 on
+        std::string row1;                // where the fly-balls are, as types in column order
+    };
+    const Case cases[] = {
+        {{". . . . 2 2 2", ". . . . 2 2", "", "", "3y"}, "3"},
+        // Two groups cut loose, fly-balls in both and on their own.
+        {{". . . . 2 2y 2", ". . . . 2 2", "", "3y 3 3", "", ". . . . . . . 4y 4y 4", "", "5y"}, "2 3 4 4 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row1);
+        startShotLevel(probeBoard(c.below).c_str(), {6, 6, 6});
+        // The fly-ball's 2.5 s flight is the longest part; a turn that waits for a lost flight takes
+        // its 10,000-frame guard.
+        EXPECT_GE(restAfterShot(600), 0);
+        // Everything below row 0 fell, but the fly-balls, which hang in row 1 now, without wings.
+        std::vector<int> landed;
+        for (int col = 0; col < 11; ++col) {
+            const TileModel& tile = layer->levelModel->tileAt(1, col);
+            if (!tile.occupied()) continue;
+            landed.push_back(tile.type());
+            EXPECT_EQ(tile.get(Property::FlyBall), 0);
+            Bubble* node = layer->bubbleAt({1, col});
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->position(), layer->convertToLocalPosition(1, col));
+        }
+        std::sort(landed.begin(), landed.end());
+        std::string types;
+        for (int t : landed)
+            types += (types.empty() ? "" : " ") + std::to_string(t);
+        EXPECT_EQ(types, c.row1);
+        for (int row = 2; row < 30; ++row) {
+            for (int col = 0; col < 11; ++col)
+                EXPECT_FALSE(layer->levelModel->tileAt(row, col).occupied()) << row << "," << col;
+        }
+        layer->detach(true);
+    }
+}
+
+// A bubble that starts to fall while it flies ends its flight there: nothing waits for its arrival.
+TEST_F(FallingPlay, ABubbleThatFallsWhileItFliesEndsItsFlightAtOnce) {
+    startShotLevel(probeBoard({"3y"}).c_str(), {6, 6, 6});
+    input().press(aimPoint(270));
+    input().release(aimPoint(270));
+    ASSERT_TRUE(frames().runUntil(
+        [this] {
+            for (const auto& a : layer->boardActions.list(GameBoardActionArray::kFallingList)) {
+                if (a->type == Kind::Flying && a->state == GameBoardActionDataSet::kStateRunning) return true;
+            }
+            return false;
+        },
+        300));
+    frames().steps(20);
+    // The top row goes while the fly-ball is still on its way to row 1: its new cell hangs from nothing.
+    std::vector<IntCoord> top;
+    for (int col = 0; col < 11; ++col)
+        top.emplace_back(0, col);
+    layer->tryDeleteBubble(top, GameLayer::Matching);
+    // The board comes to rest (and, empty, is won).
+    EXPECT_TRUE(frames().runUntil([this] { return layer->boardStable && layer->stableNotified; }, 120));
+    EXPECT_EQ(layer->gameState, GameLayer::kWon);
+    EXPECT_TRUE(layer->boardActions.empty(GameBoardActionArray::kFallingList));
+    for (int row = 0; row < 14; ++row) {
+        for (int col = 0; col < 11; ++col)
+            EXPECT_EQ(layer->bubbleAt({row, col}), nullptr) << row << "," << col;
+    }
+}
+
+// A bubble of a kind that has no node (type 8) still takes its laser overlay when it falls.
+TEST_F(FallingPlay, ALooseBubbleWithoutANodeTakesItsLaserOverlayAlong) {
+    fakefx::SkeletonLibrary skeletons;
+    skeletons.add("shiled", {{"008_show", 0.2f}, {"008_stand", 1.0f}, {"008_dead", 0.2f}});
+    startShotLevel("1 1 1 1 1 1 1 1 1 1 5\n\n. . . . . . . . 8l2", {6, 6, 6});
+    ASSERT_EQ(layer->laserAnis.count({2, 8}), 1u);
+    const engine::Ptr<cc::Spine> overlay(layer->laserAnis.at({2, 8}));
+    EXPECT_GE(restAfterShot(600), 0);
+    EXPECT_FALSE(layer->levelModel->tileAt(2, 8).occupied());
+    EXPECT_TRUE(layer->laserAnis.empty());
+    EXPECT_EQ(overlay->parent(), nullptr);
 }
 
 // A 20-row board whose lowest `blue` rows are blue; the rows above never match.

@@ -162,6 +162,19 @@ TEST_F(LevelEnd, APropBallsCallbackRunsAtTheEndOfItsOwnTurn) {
     EXPECT_EQ(calls, 1);
 }
 
+// Nothing left the shooter empty: with no callback that brings the parked ball back, the turn end
+// brings it back itself.
+TEST_F(LevelEnd, APropShotWithoutACallbackStillGetsItsParkedBallBack) {
+    startShotLevel("6 . . . . 2 2\n. . . . . 2", {1, 6, 6});
+    layer->setSpecBall(Battery::kPropBomb, nullptr);
+    fire();
+    ASSERT_TRUE(waitForRest());
+    // No blue is on the board: the parked blue ball was dealt again, red.
+    ASSERT_NE(battery()->getMainBall(), nullptr);
+    EXPECT_EQ(battery()->getMainBall()->getTypeId(), 6);
+    EXPECT_EQ(battery()->getParkedBall(), nullptr);
+}
+
 TEST_F(LevelEnd, GivingUpShakesAndDropsTheBoardForNothingThenPlaysTheBanner) {
     skeletons.add("tips_effect_out", {{"out_show", 0.5f}, {"out_end", 0.5f}});
     startShotLevel("6 . . . . 2 2\n. . . . . 2", {1, 6, 6});

@@ -7,11 +7,14 @@
 #include <set>
 #include <string>
 
+#include "../../support/FakeEffects.h"
 #include "../board/BoardText.h"
+#include "ShotFixture.h"
 #include "gameplay/action/DestroyItemLogic.h"
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/layer/GameLayer.h"
 #include "gameplay/level/RandomObject.h"
+#include "orvCore/component/effect/Spine.h"
 #include "testing/harness.h"
 
 namespace {
@@ -293,6 +296,76 @@ TEST_F(MatchingRules, BreaksTakeOneLevelAndLeaveEmptiedCellsAlone) {
         2, GameBoardActionDataSet::create(Kind::SmileSpread, 1, std::vector<IntCoord>{{0, 1}}));
     runToEmpty();
     EXPECT_EQ(rendered(1), "1s\n");
+}
+
+// ---- On the play layer, with the bubble nodes ----
+
+class MatchingOnTheBoard : public ShotFixture {
+protected:
+    fakefx::SkeletonLibrary skeletons;
+};
+
+// A lava set off by its neighbour bursts without a match of its own: its laser overlay still goes.
+TEST_F(MatchingOnTheBoard, ALavaSetOffByItsNeighbourTakesItsLaserOverlay) {
+    skeletons.add("shiled", {{"0014_show", 0.2f}, {"0014_stand", 1.0f}, {"0014_dead", 0.2f}});
+    startShotLevel(". . . . 1 1 14l2 . . . 5", {1, 6, 6});
+    ASSERT_EQ(layer->laserAnis.count({0, 6}), 1u);
+    const engine::Ptr<cc::Spine> overlay(layer->laserAnis.at({0, 6}));
+    ASSERT_TRUE(shoot(270).settled);
+    EXPECT_FALSE(layer->levelModel->tileAt(0, 6).occupied());
+    EXPECT_TRUE(layer->laserAnis.empty());
+    frames().advance(0.5);  // its "dead" clip
+    EXPECT_EQ(overlay->parent(), nullptr);
+}
+
+// A bubble of a kind that has no node (type 8, second colour 2) is a plain colour once dyed: it shows.
+TEST_F(MatchingOnTheBoard, ADyedCellWithoutANodeShowsItsColour) {
+    startShotLevel("1 . . . 2 16 . . . . 5\n. . . . 8c2", {6, 6, 6});
+    ASSERT_EQ(layer->bubbleAt({1, 4}), nullptr);
+    ASSERT_TRUE(shoot(270).settled);
+    const TileModel& dyed = layer->levelModel->tileAt(1, 4);
+    ASSERT_TRUE(isColor(dyed.type()));
+    Bubble* node = layer->bubbleAt({1, 4});
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getTypeId(), dyed.type());
+}
+
+// Two dyes of a cell without a node in one turn: the node the first one makes shows the second's
+// colour once that ends, as the cell holds it.
+TEST_F(MatchingOnTheBoard, TwoDyesOfACellWithoutANodeLeaveItShowingTheLast) {
+    startShotLevel("1 . . . . 5\n8c2", {6, 6, 6});
+    const IntCoord cell{1, 0};
+    for (const int colour : {3, 4}) {
+        auto dye = GameBoardActionDataSet::create(Kind::Dyeing, 1, std::vector<IntCoord>{cell});
+        dye->color = colour;
+        layer->boardActions.append(GameBoardActionArray::kDestroyList, std::move(dye));
+    }
+    while (DestroyItemLogic::update(*layer))
+        frames().step();
+    EXPECT_EQ(layer->levelModel->tileAt(cell).type(), 4);
+    ASSERT_NE(layer->bubbleAt(cell), nullptr);
+    EXPECT_EQ(layer->bubbleAt(cell)->getTypeId(), 4);
+}
+
+// A dye that ends while the bubble is already dying (killed, its cell not yet emptied) makes no new
+// node: once the cell empties, nothing of it is left on the board.
+TEST_F(MatchingOnTheBoard, ADyeOnADyingBubbleLeavesNoNodeBehind) {
+    startShotLevel("1 2 3 . . . . . . . 5", {6, 6, 6});
+    const IntCoord cell{0, 1};
+    layer->boardActions.append(
+        GameBoardActionArray::kDestroyList,
+        GameBoardActionDataSet::create(Kind::ColorDeleted, 3, std::vector<IntCoord>{cell}));
+    auto dye = GameBoardActionDataSet::create(Kind::Dyeing, 2, std::vector<IntCoord>{cell});
+    dye->color = 4;
+    layer->boardActions.append(GameBoardActionArray::kDestroyList, std::move(dye));
+    // The bubble dies in the fourth runner frame, the dye ends in the fifth, the cell empties in the
+    // sixth.
+    for (int frame = 0; frame < 8; ++frame) {
+        DestroyItemLogic::update(*layer);
+        frames().step();
+    }
+    EXPECT_FALSE(layer->levelModel->tileAt(cell).occupied());
+    EXPECT_EQ(layer->bubbleAt(cell), nullptr);
 }
 
 }  // namespace

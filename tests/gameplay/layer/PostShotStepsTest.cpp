@@ -11,6 +11,7 @@
 #include "gameplay/board/LevelModel.h"
 #include "gameplay/bubble/Bubble.h"
 #include "gameplay/layer/GameLayer.h"
+#include "orvCore/component/effect/Spine.h"
 #include "testing/harness.h"
 
 namespace {
@@ -100,6 +101,40 @@ TEST_F(PostShotNodes, AClosingGateKillsItsLaserAndAnOpeningOneShowsIt) {
     ASSERT_NE(gate, nullptr);
     EXPECT_NE(gate->getPropertyNode()->childByName("11_2"), nullptr);
     EXPECT_EQ(gate->getPropertyNode()->childByName("11_1"), nullptr);
+}
+
+// A group held up by a cloud alone: the cloud's count-down ends as rock after the shot, and the group
+// falls before the turn ends, not at the next shot.
+TEST_F(PostShotNodes, WhatACountDownLeavesHangingFallsBeforeTheTurnEnds) {
+    startShotLevel("1 . . . . . . . . . 5\n\n. . . . . . . . 13d1 2", {6, 6, 6});
+    const ShotOutcome out = shoot(270);
+    ASSERT_TRUE(out.settled);
+    EXPECT_EQ(out.board, "1 . . . . 6 . . . . 5\n\n\n\n");
+    EXPECT_EQ(out.score, 600);
+    EXPECT_EQ(layer->dropCount, 2);
+    EXPECT_EQ(out.shotsUsed, -1);
+    EXPECT_EQ(layer->bubbleAt({2, 8}), nullptr);
+    EXPECT_EQ(layer->bubbleAt({2, 9}), nullptr);
+}
+
+// A count-down that ends turns its cell into a rock with no properties: its laser overlay goes, and
+// a cell of a kind that had no node (type 8) shows the rock.
+TEST_F(PostShotNodes, ACountDownThatEndsShowsTheRockAndTakesItsLaser) {
+    skeletons.add("shiled", {{"002_show", 0.2f}, {"002_stand", 1.0f}, {"002_dead", 0.2f}});
+    startShotLevel("1 . . . . . . . 1 1 5\n. . . . . . . . 2dl2 8d", {6, 6, 6});
+    ASSERT_EQ(layer->laserAnis.count({1, 8}), 1u);
+    const engine::Ptr<cc::Spine> overlay(layer->laserAnis.at({1, 8}));
+    ASSERT_EQ(layer->bubbleAt({1, 9}), nullptr);
+    ASSERT_TRUE(shoot(270).settled);
+    for (const IntCoord cell : {IntCoord{1, 8}, IntCoord{1, 9}}) {
+        EXPECT_EQ(layer->levelModel->tileAt(cell).type(), 9);
+        Bubble* rock = layer->bubbleAt(cell);
+        ASSERT_NE(rock, nullptr);
+        EXPECT_EQ(rock->getTypeId(), 9);
+        EXPECT_EQ(rock->position(), layer->convertToLocalPosition(cell));
+    }
+    EXPECT_EQ(layer->laserAnis.count({1, 8}), 0u);
+    EXPECT_EQ(overlay->parent(), nullptr);
 }
 
 TEST_F(PostShotNodes, AFlyBallFliesThreeHundredPointsASecond) {

@@ -2,6 +2,9 @@
 // fire-energy flight, and a shot that meets no bubble.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "ShotFixture.h"
 #include "engine/services/audio.h"
 #include "gameplay/action/DestroyItemLogic.h"
@@ -103,10 +106,14 @@ TEST_F(ShotTest, ALaserCatchesABallOfItsColourWithinItsRing) {
         EXPECT_EQ(layer->updateLaserChecked(lasers, ball), distance < 155.0f) << distance;
         if (ball->parent()) ball->detach(true);
     }
-    // The caught ball drops off for 300; the laser took a new colour.
+    // The caught ball drops off for 300; the laser took a new colour, and its bubble shows it.
     frames().step();
     EXPECT_EQ(layer->score, 300);
-    EXPECT_EQ(layer->levelModel->tileAt(0, 5).get(Property::Laser), 2);
+    const TileModel& laser = layer->levelModel->tileAt(0, 5);
+    EXPECT_EQ(laser.get(Property::Laser), 2);
+    EXPECT_NE(laser.type(), 1);
+    ASSERT_NE(layer->bubbleAt({0, 5}), nullptr);
+    EXPECT_EQ(layer->bubbleAt({0, 5})->getTypeId(), laser.type());
 }
 
 TEST_F(ShotTest, ACaughtBallEndsItsFlightOnceAndTheTurnGoesOn) {
@@ -123,6 +130,49 @@ TEST_F(ShotTest, ACaughtBallEndsItsFlightOnceAndTheTurnGoesOn) {
     frames().advance(1);
     EXPECT_EQ(layer->touchDisableStack.size(), 1u);
     EXPECT_EQ(layer->score, 300);
+}
+
+// A 100-row board: rows 0 to 98 full (no blue anywhere), row 99 as given.
+std::string hundredRows(const std::string& lastRow) {
+    std::string text;
+    for (int r = 0; r < 99; ++r) {
+        for (int c = 0; c < 11; ++c)
+            text += std::to_string(2 + (r + 2 * c) % 5) + " ";
+        text += "\n";
+    }
+    return text + lastRow + "\n";
+}
+
+// A blue ball straight at the centre of the bubble at (99, 5) from below: the cell it would take lies
+// past the board.
+TEST_F(ShotTest, OnAHundredRowBoardTheLandingStaysInsideTheBoard) {
+    struct Case {
+        std::string lastRow;
+        IntCoord landing;
+        int shotsUsed;
+    };
+    const Case cases[] = {
+        // The nearest free cell beside the bubble hit, in row 99.
+        {". . . . . 3", {99, 4}, -1},
+        // No free cell beside it inside the board: the ball is lost and its shot given back.
+        {"3 3 3 3 3 3 3 3 3 3 3", IntCoord::NPOS, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastRow);
+        startShotLevel(hundredRows(c.lastRow).c_str(), {1, 2, 2}, 10);
+        ASSERT_EQ(layer->rowCount, 100);
+        const engine::Vec2 d = layer->convertToWorldPosition(99, 5) - kChamber;
+        const float angle = static_cast<float>(std::atan2(-d.y, d.x) * 180.0 / 3.14159265358979323846);
+        const ShotOutcome out = shoot(angle < 0 ? angle + 360 : angle);
+        ASSERT_TRUE(out.settled);
+        EXPECT_EQ(out.landing, c.landing);
+        EXPECT_EQ(out.shotsUsed, c.shotsUsed);
+        if (!c.landing.isNpos()) {
+            EXPECT_EQ(layer->levelModel->tileAt(c.landing).type(), 1);
+            EXPECT_NE(layer->bubbleAt(c.landing), nullptr);
+        }
+        layer->detach(true);
+    }
 }
 
 // The fire-energy picture may arrive after the layer, or its action, is gone.
