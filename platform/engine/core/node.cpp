@@ -18,6 +18,16 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
+// Stamps of kept world transforms: 0 and 1 name no computation.
+constexpr uint64_t kNoWorld = 0;
+constexpr uint64_t kRootWorld = 1;
+uint64_t nextWorldStamp() {
+    static uint64_t counter = kRootWorld;
+    return ++counter;
+}
+
+uint64_t gTreeVersion = 0;
+
 bool childBefore(const Node* a, const Node* b) {
     return a->z() != b->z() ? a->z() < b->z() : a->arrival() < b->arrival();
 }
@@ -69,6 +79,7 @@ Node::Node() = default;
 Node::~Node() {
     // A node dies only when nothing holds it, so it is neither running nor attached. Drop
     // everything bound to it without calling back into it.
+    ++gTreeVersion;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -139,11 +150,13 @@ bool Node::attach(Node* child, int z) {
 }
 
 void Node::insertSorted(Node* child) {
+    ++gTreeVersion;
     auto pos = std::upper_bound(children_.begin(), children_.end(), child, childBefore);
     children_.insert(pos, child);
 }
 
 void Node::eraseChild(Node* child) {
+    ++gTreeVersion;
     auto pos = std::lower_bound(children_.begin(), children_.end(), child, childBefore);
     if (pos != children_.end() && *pos == child) {
         children_.erase(pos);
@@ -235,6 +248,10 @@ Node* Node::childByName(const std::string& name) const {
     return ChildIndex::first(index_->byName, name);
 }
 
+uint64_t Node::treeVersion() {
+    return gTreeVersion;
+}
+
 bool Node::isAncestorOf(const Node* other) const {
     for (const Node* n = other; n; n = n->parent_) {
         if (n == this) return true;
@@ -278,27 +295,27 @@ void Node::setName(const std::string& name) {
 
 void Node::setPosition(Vec2 p) {
     position_ = p;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setPositionZ(float z) {
     positionZ_ = z;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotationX_ = rotationY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotationX(float degrees) {
     rotationX_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotationY(float degrees) {
     rotationY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation3d(Vec3 r) {
@@ -309,53 +326,53 @@ void Node::setRotation3d(Vec3 r) {
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = scaleZ_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float s) {
     scaleX_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleY(float s) {
     scaleY_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleZ(float s) {
     scaleZ_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setSkewY(float degrees) {
     skewY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setAnchor(Vec2 anchor) {
     anchor_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setContentSize(Size size) {
     size_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setIgnoresAnchorForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 const Mat4& Node::localTransform() const {
@@ -393,8 +410,34 @@ const Mat4& Node::localTransform() const {
 }
 
 Mat4 Node::worldTransform() const {
+    if (keptWorldHolds()) return world_;
     if (!parent_) return localTransform();
     return parent_->worldTransform() * localTransform();
+}
+
+bool Node::keptWorldHolds() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n->worldStale_) return false;
+        const uint64_t from = n->parent_ ? n->parent_->worldStamp_ : kRootWorld;
+        if (n->parentWorldSeen_ != from) return false;
+    }
+    return true;
+}
+
+const Mat4& Node::visitWorld(const Mat4& parentWorld) {
+    uint64_t from = kNoWorld;
+    if (parent_) {
+        if (&parentWorld == &parent_->world_) from = parent_->worldStamp_;
+    } else if (parentWorld == Mat4::identity()) {
+        from = kRootWorld;
+    }
+    if (from == kNoWorld || worldStale_ || from != parentWorldSeen_) {
+        world_ = from == kRootWorld ? localTransform() : parentWorld * localTransform();
+        worldStamp_ = nextWorldStamp();
+        parentWorldSeen_ = from;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
 Vec2 Node::toLocal(Vec2 world) const {
@@ -704,7 +747,7 @@ void Node::removeAllComponents() {
 
 void Node::visit(DrawRecorder& recorder, const Mat4& parentWorld, uint32_t flags) {
     if (!visible_) return;
-    const Mat4 world = parentWorld * localTransform();
+    const Mat4& world = visitWorld(parentWorld);
     recorder.push(world);
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
