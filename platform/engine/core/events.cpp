@@ -203,6 +203,20 @@ bool Events::skip(const Listener* l) const {
     return false;
 }
 
+const std::unordered_map<const Node*, size_t>& Events::visitOrder(const std::vector<Node*>& roots) const {
+    const uint64_t version = Node::treeVersion();
+    if (visitOrderMade_ && version == visitOrderVersion_ && roots == visitOrderRoots_) return visitOrder_;
+    visitOrder_.clear();
+    size_t next = 1;  // 0 = not under any root: behind everything
+    for (Node* root : roots) {
+        if (root) numberInVisitOrder(root, visitOrder_, next);
+    }
+    visitOrderRoots_ = roots;
+    visitOrderVersion_ = version;
+    visitOrderMade_ = true;
+    return visitOrder_;
+}
+
 std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::string* name) const {
     std::vector<Listener*> negative, bound, positive;
     for (const auto& p : listeners_) {
@@ -233,11 +247,7 @@ std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::strin
                 if (std::find(roots.begin(), roots.end(), top) == roots.end()) roots.push_back(top);
             }
         }
-        std::unordered_map<const Node*, size_t> visit;
-        size_t next = 1;  // 0 = not under any root: behind everything
-        for (Node* root : roots) {
-            if (root) numberInVisitOrder(root, visit, next);
-        }
+        const std::unordered_map<const Node*, size_t>& visit = visitOrder(roots);
         auto rank = [&](const Node* n) {
             auto it = visit.find(n);
             return it == visit.end() ? size_t{0} : it->second;

@@ -237,10 +237,18 @@ private:
     bool registerListener(Listener* listener, Node* node, int priority);
     void unregister(std::vector<Ptr<Listener>>::iterator it);
 
+    // The visit order of every node under the roots (from 1), renumbered only when the roots or the
+    // shape of the trees (Node::treeVersion) changed since it was made.
+    const std::unordered_map<const Node*, size_t>& visitOrder(const std::vector<Node*>& roots) const;
+
     std::vector<Ptr<Listener>> listeners_;             // registration order
     std::unordered_map<const Node*, int> boundCount_;  // listeners per node, for fast node cleanup
     std::function<std::vector<Node*>()> roots_;
     uint64_t nextOrder_ = 1;
+    mutable std::unordered_map<const Node*, size_t> visitOrder_;
+    mutable std::vector<Node*> visitOrderRoots_;
+    mutable uint64_t visitOrderVersion_ = 0;
+    mutable bool visitOrderMade_ = false;
 };
 
 }  // namespace engine
