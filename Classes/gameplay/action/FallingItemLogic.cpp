@@ -99,6 +99,7 @@ bool FallingItemLogic::update(GameLayer& layer) {
     if (!layer.levelModel) return false;
     LevelModel& model = *layer.levelModel;
     layer.resetBubbleState();
+    if (!model.markHeldGroups(layer.rowCount + 1)) return false;
     bool fell = false;
     std::vector<IntCoord> group;
     std::vector<IntCoord> flyCells;

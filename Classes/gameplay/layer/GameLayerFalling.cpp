@@ -70,6 +70,7 @@ void GameLayer::findDroppingBubble() {
     flyingCells.clear();
     if (!levelModel) return;
     resetBubbleState();
+    if (!levelModel->markHeldGroups(rowCount + 1)) return;
     std::vector<IntCoord> group;
     for (int row = rowCount + 1; row >= 0; --row) {
         for (int col = 0; col < LevelModel::kCols; ++col) {
