@@ -1,6 +1,7 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -42,6 +43,33 @@ void warn(const char* fmt, const Args&... args) {
 }
 
 }  // namespace
+
+// Retains each child for its life; the few children most nodes have are kept without a heap block.
+class Node::ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : size_(children.size()) {
+        if (size_ > kInline)
+            spill_.assign(children.begin(), children.end());
+        else
+            std::copy(children.begin(), children.end(), inline_.begin());
+        for (Node* child : *this)
+            child->retain();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    ~ChildSnapshot() {
+        for (Node* child : *this)
+            child->release();
+    }
+    Node* const* begin() const { return size_ > kInline ? spill_.data() : inline_.data(); }
+    Node* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    std::array<Node*, kInline> inline_{};
+    std::vector<Node*> spill_;
+    size_t size_;
+};
 
 // Hashed lookups of children by tag and by name. Each bucket lists the children with that key in
 // no particular order; the first in child order is picked (buckets are almost always single).
@@ -221,8 +249,8 @@ void Node::detach(bool cleanup) {
 }
 
 void Node::removeChildren(bool cleanup) {
-    for (auto& child : childSnapshot()) {
-        if (child->parent_ == this) detachChild(child.get(), cleanup);
+    for (Node* child : childSnapshot()) {
+        if (child->parent_ == this) detachChild(child, cleanup);
     }
 }
 
@@ -271,8 +299,8 @@ void Node::setZ(int z) {
     }
 }
 
-std::vector<Ptr<Node>> Node::childSnapshot() const {
-    return std::vector<Ptr<Node>>(children_.begin(), children_.end());
+Node::ChildSnapshot Node::childSnapshot() const {
+    return ChildSnapshot(children_);
 }
 
 // --- Identity ---
@@ -528,27 +556,27 @@ void Node::onStageEnter() {
     resume();
     for (auto& c : std::vector<Ptr<Component>>(components_.begin(), components_.end()))
         c->onEnter();
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this && !child->running_) child->onStageEnter();
     }
 }
 
 void Node::onStageEnterDone() {
     enterDone_ = true;
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this && child->running_) child->onStageEnterDone();
     }
 }
 
 void Node::onStageExitBegin() {
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this) child->onStageExitBegin();
     }
     enterDone_ = false;
 }
 
 void Node::onStageExit() {
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this && child->running_) child->onStageExit();
     }
     pause();
@@ -563,7 +591,7 @@ void Node::cleanup() {
     unscheduleAll();
     if (Events* events = Events::current()) events->removeAllFor(this);
     removeAllComponents();
-    for (auto& child : childSnapshot())
+    for (Node* child : childSnapshot())
         child->cleanup();
 }
 

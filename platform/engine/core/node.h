@@ -272,7 +272,9 @@ private:
     }
     // Whether world_ is this node's world for the tree as it is now.
     bool keptWorldHolds() const;
-    std::vector<Ptr<Node>> childSnapshot() const;
+    // The children as they are when a call that may change them starts, held while it runs.
+    class ChildSnapshot;
+    ChildSnapshot childSnapshot() const;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
