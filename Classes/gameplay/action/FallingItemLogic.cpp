@@ -13,7 +13,6 @@ namespace {
 using Kind = GameItemActionType;
 using Action = GameBoardActionDataSet;
 
-constexpr int kFallingZOrder = 5;
 constexpr float kFlyingDelay = 10000;
 constexpr uint32_t kMinStdModulus = 2147483647u;
 
@@ -154,12 +153,7 @@ void FallingItemLogic::runGameItemActionFalling(GameLayer& layer, GameBoardActio
     if (!bubble) return;
     if (layer.levelModel && layer.levelModel->tileAt(action.coord).get(Property::Laser) != 0)
         layer.removeLaserAni(action.coord);
-    Bubble* copy = bubble->clone();
-    bubble->detach(true);
-    if (!copy) return;
-    copy->setPosition(layer.convertToWorldPosition(action.coord));
-    layer.add(copy, kFallingZOrder);
-    layer.playDroppingAction(copy);
+    layer.fallFromBoard(bubble, action.coord);
 }
 
 void FallingItemLogic::runGameItemActionFlying(GameLayer& layer, GameBoardActionDataSet& action) {

@@ -256,6 +256,9 @@ public:
     // The fall of a detached bubble node: 300 points as it starts (none while out of shots), a sound,
     // a curve down past the bottom of the screen, and its removal.
     void playDroppingAction(Bubble* node);
+    // The board bubble of the cell leaves the bubble layer and falls from the cell's centre, on the
+    // layer at the falling depth (Bubble::detachForFall hands over the node that falls).
+    void fallFromBoard(Bubble* bubble, const IntCoord& cell);
     // Every bubble of the lower board (up to 25 rows above the lowest) falls, at the end of a level.
     void tryDroppingAllBubble();
     // The cells of droppingList fall. The flag is accepted for its callers and changes nothing.

@@ -163,13 +163,16 @@ void GameLayer::dropping(bool) {
             destroyBallCounts[bubble->getTypeId()] += 1;
             droppedBubbles += 1;
         }
-        Bubble* copy = bubble->clone();
-        bubble->detach(true);
-        if (!copy) continue;
-        copy->setPosition(convertToWorldPosition(cell));
-        add(copy, kFallingZOrder);
-        playDroppingAction(copy);
+        fallFromBoard(bubble, cell);
     }
+}
+
+void GameLayer::fallFromBoard(Bubble* bubble, const IntCoord& cell) {
+    const engine::Ptr<Bubble> falling = bubble->detachForFall();
+    if (!falling) return;
+    falling->setPosition(convertToWorldPosition(cell));
+    add(falling.get(), kFallingZOrder);
+    playDroppingAction(falling.get());
 }
 
 // ---- Bottom line and scrolling ----
