@@ -253,6 +253,7 @@ protected:
     DrawCommand makeCommand(std::string_view kind, const Mat4& world) const;
 
 private:
+    friend class Events;
     struct ChildIndex;
 
     bool attach(Node* child, int z);
@@ -319,6 +320,11 @@ private:
     bool opacityModifiesColor_ = false;
     uint16_t cameraMask_ = kDefaultCamera;
     float globalZ_ = 0;
+
+    // The node's place in the visit order the event dispatch numbered last: the numbering and the
+    // number (see Events).
+    uint64_t visitNumbering_ = 0;
+    size_t visitNumber_ = 0;
 
     bool running_ = false;
     bool paused_ = false;
