@@ -55,8 +55,8 @@ LevelModel::LevelModel(const LevelMeta& meta) {
 
 // --- Cells -----------------------------------------------------------------------------------------
 
-const TileModel& LevelModel::tileAt(int row, int col) const {
-    return isValidCoord(row, col) ? tiles[row][col] : kEmptyTile;
+const TileModel& LevelModel::emptyTile() {
+    return kEmptyTile;
 }
 
 TileModel* LevelModel::tile(int row, int col) {

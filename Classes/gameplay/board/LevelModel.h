@@ -74,7 +74,9 @@ public:
     static bool isValidCoord(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
     static bool isValidCoord(const IntCoord& c) { return isValidCoord(c.row, c.col); }
     // The cell, or a shared empty cell outside the grid.
-    const TileModel& tileAt(int row, int col) const;
+    const TileModel& tileAt(int row, int col) const {
+        return isValidCoord(row, col) ? tiles[row][col] : emptyTile();
+    }
     const TileModel& tileAt(const IntCoord& c) const { return tileAt(c.row, c.col); }
     // The cell to change, or null outside the grid.
     TileModel* tile(int row, int col);
@@ -148,6 +150,7 @@ public:
     void findNextRainbow(const IntCoord& cell, std::set<IntCoord>& out) const;
 
 private:
+    static const TileModel& emptyTile();
     void buildNeighbourTables();
     void buildColorPool();
     int drawColor(RandomObject& random) const;
