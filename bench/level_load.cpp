@@ -1,6 +1,7 @@
 // Level files: indexing a full 7,000-level file of 30-row keyed grids, and parsing one 100-row record.
-// Goals: index under 20 ms, parse under 50 us, peak memory while indexing under twice the file size
-// (the counters "peak_x_file" and "parsed_record_bytes" show it).
+// Goals: index under 20 ms, parse under 20 us with no heap allocation per cell (the counter
+// "allocs" counts them per record), peak memory while indexing under twice the file size (the
+// counters "peak_x_file" and "parsed_record_bytes" show it).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -15,9 +16,11 @@ namespace {
 
 size_t gLive = 0;
 size_t gPeak = 0;
+size_t gAllocs = 0;
 
 void noteAlloc(void* p) {
     if (!p) return;
+    ++gAllocs;
     gLive += malloc_usable_size(p);
     if (gLive > gPeak) gPeak = gLive;
 }
@@ -129,10 +132,13 @@ void BM_ParseHundredRowRecord(benchmark::State& state) {
         return;
     }
     uint64_t offset = load.levelIndex.at(0);
+    const size_t allocsBefore = gAllocs;
     for (auto _ : state) {
         std::unique_ptr<LevelMeta> meta = load.bytesToLevelMeta(bytes, offset);
         benchmark::DoNotOptimize(meta.get());
     }
+    state.counters["allocs"] =
+        static_cast<double>(gAllocs - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParseHundredRowRecord)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "aim_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -36,8 +37,43 @@ void walkFrom(GameLayer& layer, AimLine& aim, engine::Vec2 world, AimWalkResult&
     AimWalk::walk(input, collider, out);
 }
 
+// The built-in player weighs every landing on one scratch copy of the board, made once per shot. A
+// landing changes the scratch board in known places only (the landing cell, the group, the search
+// marks of the rows it clears and of the cells the searches take); putBack restores exactly those
+// from the board, so each landing is weighed on the board as it is.
+class Scratch {
+public:
+    Scratch(const LevelModel& model, int rows) : model_(model), board_(model), rows_(rows) {}
+
+    LevelModel& board() { return board_; }
+    // Cells whose tiles the weighing changed.
+    void touched(const LevelModel::CellList& cells) {
+        touched_.insert(touched_.end(), cells.begin(), cells.end());
+    }
+    void touched(const IntCoord& cell) { touched_.push_back(cell); }
+
+    void putBack() {
+        for (const IntCoord& cell : touched_) {
+            if (TileModel* tile = board_.tile(cell)) *tile = model_.tileAt(cell);
+        }
+        touched_.clear();
+        const int last = std::min(rows_, LevelModel::kRows - 1);
+        for (int row = 0; row <= last; ++row) {
+            for (int col = 0; col < LevelModel::kCols; ++col)
+                board_.tile(row, col)->searchMark = model_.tileAt(row, col).searchMark;
+        }
+    }
+
+private:
+    const LevelModel& model_;
+    LevelModel board_;
+    int rows_;
+    LevelModel::CellList touched_;
+};
+
 // Occupied cells no longer joined to the top row once the group is gone.
-int looseAfter(LevelModel board, const LevelModel::CellList& group, int rows) {
+int looseAfter(Scratch& scratch, const LevelModel::CellList& group, int rows) {
+    LevelModel& board = scratch.board();
     for (const IntCoord& cell : group) {
         if (TileModel* tile = board.tile(cell)) tile->clear();
     }
@@ -48,6 +84,7 @@ int looseAfter(LevelModel board, const LevelModel::CellList& group, int rows) {
         if (board.tileAt(top).occupied() && !board.tileAt(top).searchMark)
             board.dfs(top, LevelModel::DFS::Any, 0, false, held);
     }
+    scratch.touched(held);
     int occupied = 0;
     for (int row = 0; row <= rows; ++row) {
         for (int col = 0; col < LevelModel::kCols; ++col) {
@@ -58,10 +95,11 @@ int looseAfter(LevelModel board, const LevelModel::CellList& group, int rows) {
 }
 
 // What a ball of the type landing in the cell would do.
-AimChoice judge(const LevelModel& model, int rows, const IntCoord& cell, int type) {
+AimChoice judge(Scratch& scratch, int rows, const IntCoord& cell, int type) {
     AimChoice choice;
     choice.landing = cell;
-    LevelModel board = model;
+    LevelModel& board = scratch.board();
+    scratch.touched(cell);
     board.tile(cell)->setType(type);
     board.clearSearchMarks(0, rows);
     LevelModel::CellList group;
@@ -70,13 +108,15 @@ AimChoice judge(const LevelModel& model, int rows, const IntCoord& cell, int typ
     } else {
         board.findContactBubble(cell, type, true, group);
     }
+    scratch.touched(group);
     choice.group = static_cast<int>(group.size());
     if (choice.group >= kMinGroup || type == toInt(BallProperty::Bomb)) {
-        choice.loose = looseAfter(board, group, rows);
+        choice.loose = looseAfter(scratch, group, rows);
         choice.value = kBurstBonus + choice.group + 2 * choice.loose;
     } else {
         choice.value = choice.group;
     }
+    scratch.putBack();
     return choice;
 }
 
@@ -91,6 +131,7 @@ std::optional<AimChoice> AimPlayer::choose(GameLayer& layer, const engine::View&
 
     std::optional<AimChoice> best;
     std::map<IntCoord, AimChoice> judged;
+    Scratch scratch(*layer.levelModel, rows);
     AimWalkResult walk;
     const int steps = static_cast<int>((AimWalk::kMaxAngle - AimWalk::kMinAngle) / kAngleStep);
     for (int i = 0; i <= steps; ++i) {
@@ -110,7 +151,7 @@ std::optional<AimChoice> AimPlayer::choose(GameLayer& layer, const engine::View&
             collider.getPlaceCoord(walk.hitCell, walk.lastBouncePoint, walk.pathPoints.back());
         if (!LevelModel::isValidCoord(cell)) continue;
         auto it = judged.find(cell);
-        if (it == judged.end()) it = judged.emplace(cell, judge(*layer.levelModel, rows, cell, type)).first;
+        if (it == judged.end()) it = judged.emplace(cell, judge(scratch, rows, cell, type)).first;
         if (!best || it->second.value > best->value) {
             best = it->second;
             best->touch = touch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "driver.h"
@@ -49,8 +50,21 @@ bool LevelRoad::inGame() {
 }
 
 GameLayer* LevelRoad::playLayer() {
-    return dynamic_cast<GameLayer*>(
+    // Asked on every frame of a level: the layer found last is kept while it lives in the running
+    // scene (a level has one play layer at a time; the next attempt's replaces it).
+    static GameLayer* kept = nullptr;
+    static std::weak_ptr<void> keptAlive;
+    if (kept && !keptAlive.expired()) {
+        const engine::Node* root = kept;
+        while (root->parent())
+            root = root->parent();
+        engine::Context* context = engine::Context::current();
+        if (context && root == context->scenes().running()) return kept;
+    }
+    kept = dynamic_cast<GameLayer*>(
         screen::findInScene([](engine::Node* n) { return dynamic_cast<GameLayer*>(n) != nullptr; }));
+    keptAlive = kept ? kept->aliveToken() : std::weak_ptr<void>();
+    return kept;
 }
 
 bool LevelRoad::readyToShoot(GameLayer* layer) {

@@ -13,7 +13,6 @@ namespace {
 using Kind = GameItemActionType;
 using Action = GameBoardActionDataSet;
 
-constexpr int kFallingZOrder = 5;
 constexpr float kFlyingDelay = 10000;
 constexpr uint32_t kMinStdModulus = 2147483647u;
 
@@ -113,6 +112,7 @@ bool FallingItemLogic::update(GameLayer& layer) {
     if (!layer.levelModel) return false;
     LevelModel& model = *layer.levelModel;
     layer.resetBubbleState();
+    if (!model.markHeldGroups(layer.rowCount + 1)) return false;
     bool fell = false;
     std::vector<IntCoord> group;
     // The fly-balls of every falling group: they may only go to cells held by bubbles that stay, so
@@ -175,12 +175,7 @@ void FallingItemLogic::runGameItemActionFalling(GameLayer& layer, GameBoardActio
     const engine::Vec2 from = wasFlying && bubble->parent()
                                   ? layer.toLocal(bubble->parent()->toWorld(bubble->position()))
                                   : layer.convertToWorldPosition(action.coord);
-    Bubble* copy = bubble->clone();
-    bubble->detach(true);
-    if (!copy) return;
-    copy->setPosition(from);
-    layer.add(copy, kFallingZOrder);
-    layer.playDroppingAction(copy);
+    layer.fallFromBoard(bubble, from);
 }
 
 void FallingItemLogic::runGameItemActionFlying(GameLayer& layer, GameBoardActionDataSet& action) {

@@ -1,5 +1,6 @@
 #include "gameplay/aim/BoardCollider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/bubble/Circle.h"
@@ -21,10 +22,26 @@ IntCoord BoardCollider::getCollinsion(engine::Vec2 point) const {
     // point along one axis cannot be hit (a float distance is never below either of its legs).
     const float reach = kShotRadius + kCellRadius;
     const float cellStep = static_cast<float>(BoardGeometry::kCellWidth);
-    for (int row = rowCount_; row >= windowTop(); --row) {
+    // A row can be hit only when its centre lies within reach of the point in y, less than 0.78 rows;
+    // rows are a whole row apart, so only the rows next to `at` (the row the point's y falls on)
+    // are tried, lowest first as before. What is tried is tested as before.
+    const float at = static_cast<float>(geometry_.levelRows + geometry_.rowOffset) -
+                     (point.y - static_cast<float>(geometry_.baseY)) / BoardGeometry::kRowHeight;
+    if (!(at > static_cast<float>(windowTop() - 3) && at < static_cast<float>(rowCount_ + 3)))
+        return IntCoord::NPOS;
+    const int nearest = static_cast<int>(std::floor(at + 0.5f));
+    const int lowest = std::min(rowCount_, nearest + 2);
+    const int highest = std::max(windowTop(), nearest - 2);
+    for (int row = lowest; row >= highest; --row) {
         const float rowY = geometry_.worldPosition(row, 0).y;
         if (std::fabs(point.y - rowY) >= reach) continue;
-        for (int col = 0; col < LevelModel::kCols; ++col) {
+        // Likewise along the row: only the cells next to the column the point's x falls on, and the
+        // outer cells through their circles one cell beyond the walls, can be hit.
+        const float atCol = (point.x - geometry_.cellX(row, 0)) / cellStep;
+        if (!(atCol > -4.0f && atCol < static_cast<float>(LevelModel::kCols + 3))) continue;
+        const int nearCol = static_cast<int>(std::floor(atCol + 0.5f));
+        const int lastCol = std::min(kLastCol, nearCol + 2);
+        for (int col = std::max(0, nearCol - 2); col <= lastCol; ++col) {
             if (!model_.tileAt(row, col).occupied()) continue;
             engine::Vec2 centre = geometry_.worldPosition(row, col);
             if (Circle(centre, kCellRadius).intersectsCircle(shot)) return {row, col};

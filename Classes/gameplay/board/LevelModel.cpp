@@ -1,7 +1,6 @@
 #include "gameplay/board/LevelModel.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <random>
 
@@ -56,8 +55,8 @@ LevelModel::LevelModel(const LevelMeta& meta) {
 
 // --- Cells -----------------------------------------------------------------------------------------
 
-const TileModel& LevelModel::tileAt(int row, int col) const {
-    return isValidCoord(row, col) ? tiles[row][col] : kEmptyTile;
+const TileModel& LevelModel::emptyTile() {
+    return kEmptyTile;
 }
 
 TileModel* LevelModel::tile(int row, int col) {
@@ -222,113 +221,7 @@ void LevelModel::resolvePlaceholders(RandomObject& random, const std::array<int,
     }
 }
 
-// --- Searches --------------------------------------------------------------------------------------
-
-namespace {
-
-bool inGrid(int row, int col) {
-    return static_cast<unsigned>(row) < static_cast<unsigned>(LevelModel::kRows) &&
-           static_cast<unsigned>(col) < static_cast<unsigned>(LevelModel::kCols);
-}
-
-}  // namespace
-
-bool LevelModel::FloodRule::accepts(const TileModel& t) const {
-    if (t.searchMark != 0 || !t.occupied()) return false;
-    if (strict && (t.get(Property::Stone) != 0 || t.get(Property::Laser) != 0 || t.flipClosed()))
-        return false;
-    switch (mode) {
-        case DFS::Color:
-            return value == -1 || t.matchesColor(value);
-        case DFS::Property:
-            return value >= 0 && t.get(static_cast<Property>(value)) != 0;
-        default:
-            return true;
-    }
-}
-
-void LevelModel::dfs(const IntCoord& start, DFS mode, int value, bool strict, CellList& out) {
-    const FloodRule rule{mode, value, strict};
-    if (!inGrid(start.row, start.col) || !rule.accepts(tiles[start.row][start.col])) return;
-
-    // Depth-first in neighbour-table order with an explicit stack; every cell is taken at most once,
-    // so the stack never holds more than the grid. What the rule accepts is kept as one bit mask per
-    // row, filled the first time the walk comes near the row, so finding the next neighbour to take
-    // is a few bit operations instead of six tile lookups.
-    //
-    // open[r + 1] holds row r with column c at bit c + 1: rows -1 and 100 and columns -1 and 11 read
-    // as clear bits.
-    uint32_t open[kRows + 2];
-    bool ready[kRows + 2];
-    std::fill(std::begin(ready), std::end(ready), false);
-    open[0] = open[kRows + 1] = 0;
-    ready[0] = ready[kRows + 1] = true;
-    const auto fill = [&](int slot) {
-        ready[slot] = true;
-        uint32_t bits = 0;
-        for (int c = 0; c < kCols; ++c)
-            bits |= static_cast<uint32_t>(rule.accepts(tiles[slot - 1][c])) << (c + 1);
-        open[slot] = bits;
-    };
-
-    const IntCoord* const tables[2] = {evenRowOffsets[0].data(), oddRowOffsets[0].data()};
-
-    // The walk keeps the current cell in locals; the stack holds the cells to come back to, each with
-    // the table index to resume at. Taken cells are collected locally and marked on the board at the
-    // end (the open bits already keep them from being taken twice), which keeps byte stores, which
-    // may alias anything, out of the loop.
-    struct Frame {
-        int16_t row;
-        int16_t col;
-        int16_t next;
-    };
-    Frame stack[kRows * kCols];
-    IntCoord taken[kRows * kCols];
-    size_t depth = 0;
-    size_t count = 0;
-    int row = start.row;
-    int col = start.col;
-    int next = 0;
-    fill(row + 1);
-    bool arrived = true;
-    for (;;) {
-        if (arrived) {
-            open[row + 1] &= ~(1u << (col + 1));
-            taken[count++] = {row, col};
-            if (!ready[row]) fill(row);          // the row above
-            if (!ready[row + 2]) fill(row + 2);  // the row below
-            arrived = false;
-        }
-        // The open neighbours as bits 0-5 in table order: two above, left, right, two below.
-        const int first = (row & 1) ? col : col - 1;  // column of the first cell above and below
-        const uint32_t same = open[row + 1];
-        const uint32_t neighbours = ((open[row] >> (first + 1)) & 3u) | (((same >> col) & 1u) << 2) |
-                                    (((same >> (col + 2)) & 1u) << 3) |
-                                    (((open[row + 2] >> (first + 1)) & 3u) << 4);
-        const uint32_t remaining = neighbours >> next;
-        if (remaining != 0) {
-            const int index = next + std::countr_zero(remaining);
-            stack[depth++] = {static_cast<int16_t>(row), static_cast<int16_t>(col),
-                              static_cast<int16_t>(index + 1)};
-            const IntCoord& offset = tables[row & 1][index];
-            row += offset.row;
-            col += offset.col;
-            next = 0;
-            arrived = true;
-        } else if (depth > 0) {
-            const Frame& back = stack[--depth];
-            row = back.row;
-            col = back.col;
-            next = back.next;
-        } else {
-            break;
-        }
-    }
-
-    out.insert(out.end(), taken, taken + count);
-    for (size_t i = 0; i < count; ++i)
-        tiles[taken[i].row][taken[i].col].searchMark = 1;
-}
+// --- Searches (the flood search and the falling search's first pass are in FloodSearch.cpp) --------
 
 void LevelModel::findContactBubble(const IntCoord& start, int color, bool strict, CellList& out) {
     out.push_back(start);

@@ -74,7 +74,9 @@ public:
     static bool isValidCoord(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
     static bool isValidCoord(const IntCoord& c) { return isValidCoord(c.row, c.col); }
     // The cell, or a shared empty cell outside the grid.
-    const TileModel& tileAt(int row, int col) const;
+    const TileModel& tileAt(int row, int col) const {
+        return isValidCoord(row, col) ? tiles[row][col] : emptyTile();
+    }
     const TileModel& tileAt(const IntCoord& c) const { return tileAt(c.row, c.col); }
     // The cell to change, or null outside the grid.
     TileModel* tile(int row, int col);
@@ -104,6 +106,13 @@ public:
     // The start cell (always listed first), then every group of the colour touching it. Colour -1
     // takes any bubble.
     void findContactBubble(const IntCoord& start, int color, bool strict, CellList& out);
+    // The first pass of the falling search, which scans rows lastRow up to 0 and, from every bubble
+    // it starts at (occupied, unmarked, not to drop), takes the bubble's whole group with
+    // findContactBubble(cell, -1, false) and lets it fall unless it holds a bubble of row 0. This
+    // marks every group that scan would reach and keep, exactly as its searches would mark them,
+    // working on whole rows at a time; the scan is then left with the groups that hang from nothing.
+    // False when none is left: the scan would then find nothing to do.
+    bool markHeldGroups(int lastRow);
     // Walks the empty region around the start between the two rows; true when it reaches the bottom
     // row, otherwise the out list is cleared.
     bool isUnicom(const IntCoord& start, int topRow, int bottomRow, CellList& out);
@@ -141,6 +150,7 @@ public:
     void findNextRainbow(const IntCoord& cell, std::set<IntCoord>& out) const;
 
 private:
+    static const TileModel& emptyTile();
     void buildNeighbourTables();
     void buildColorPool();
     int drawColor(RandomObject& random) const;
@@ -152,5 +162,7 @@ private:
         int value;
         bool strict;
         bool accepts(const TileModel& t) const;
+        // Bit c + 1 for each column c of the row the rule takes.
+        uint32_t openBits(const std::array<TileModel, kCols>& row) const;
     };
 };

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-// Tile data of one cell: empty (no bubble, no property) or normally 13 bytes. Byte 0 is the bubble
-// type (BallProperty), bytes 1 to 12 the cell properties indexed by Property.
-using TileData = std::vector<uint8_t>;
+#include "gameplay/level/TileData.h"
+
+// The cell's tile data (TileData): empty (no bubble, no property) or normally 13 bytes. Byte 0 is the
+// bubble type (BallProperty), bytes 1 to 12 the cell properties indexed by Property.
 
 // Byte index of each cell property in the tile data.
 enum class Property : int {
@@ -39,7 +39,7 @@ struct TileModel {
     TileData data;
 
     // Bubble type; 0 for an empty cell.
-    int type() const { return data.empty() ? 0 : data[0]; }
+    int type() const { return data.byte(0); }
     // A bubble is there: data present and a non-zero type.
     bool occupied() const { return type() != 0; }
     // Property level; 0 when the data is too short to hold it.
@@ -52,7 +52,7 @@ struct TileModel {
     // it. Colour 0 matches nothing.
     bool matchesColor(int color) const {
         if (color == 0 || data.empty() || flipClosed()) return false;
-        return data[0] == color || secondColor() == color;
+        return data.byte(0) == color || secondColor() == color;
     }
 
     // True when none of slime, stone, water, fire, chain, ice, laser and blocking is set and the flip
@@ -75,7 +75,8 @@ struct TileModel {
     }
 
 private:
-    int byteAt(size_t index) const { return index < data.size() ? data[index] : 0; }
+    // Bytes past the data's length read as 0.
+    int byteAt(size_t index) const { return index < kBytes ? data.byte(index) : 0; }
     void setByte(size_t index, int value) {
         if (data.size() < kBytes) data.resize(kBytes, 0);
         data[index] = static_cast<uint8_t>(value);

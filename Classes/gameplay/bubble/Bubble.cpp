@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/queue.h"
 #include "engine/services/log.h"
+#include "gameplay/board/BallProperty.h"
 #include "gameplay/bubble/BubbleUtils.h"
 #include "gameplay/bubble/Cover.h"
+#include "gameplay/bubble/NormalBubble.h"
 #include "orvCore/component/effect/ExtendParticleDataManager.h"
 #include "orvCore/component/effect/SoundManager.h"
 
@@ -95,6 +98,55 @@ Bubble* Bubble::clone() {
         if (!cover || cover->name().empty()) continue;
         if (Cover* coverCopy = cover->clone()) copy->addPropertySprite(coverCopy, cover->name(), 0);
     }
+    return copy;
+}
+
+namespace {
+
+// Nothing about the node's looks differs from a new node's, where it stands within its parent aside
+// (its anchor and size are its kind's: nothing in a bubble changes them).
+bool looksAsMade(const engine::Node& n, bool visible) {
+    return n.isVisible() == visible && n.opacity() == 255 && n.color() == engine::Color3B::white() &&
+           n.scaleX() == 1 && n.scaleY() == 1 && n.scaleZ() == 1 && n.rotationX() == 0 &&
+           n.rotationY() == 0 && n.skewX() == 0 && n.skewY() == 0 && n.tiltX() == 0 && n.tiltY() == 0 &&
+           n.positionZ() == 0 && n.name().empty() && !n.userData() && !n.userObject();
+}
+
+// ... and it stands where a new one stands and runs nothing.
+bool partAsMade(const engine::Node& n, bool visible) {
+    return looksAsMade(n, visible) && n.position() == engine::Vec2{} && n.runningActionCount() == 0;
+}
+
+}  // namespace
+
+bool Bubble::showsAsItsClone() const {
+    // The kinds whose clone is a new node of the same class with its picture and nothing else.
+    const bool plain = (typeid(*this) == typeid(NormalBubble) && typeId >= 1 && typeId <= 7) ||
+                       (typeid(*this) == typeid(Bubble) && typeId == toInt(BallProperty::Rock));
+    if (!plain || animation || !mainSprite || !propertyNode || !maskSprite) return false;
+    if (childCount() != 3 || propertyNode->childCount() != 0) return false;
+    if (!partAsMade(*propertyNode, true) || !partAsMade(*maskSprite, false)) return false;
+    // The picture, whose size comes with its frame, which must be the kind's.
+    const engine::Sprite& picture = *mainSprite;
+    if (!partAsMade(picture, true) || picture.isFlippedX() || picture.isFlippedY()) return false;
+    const engine::SheetFrame* kind =
+        engine::SheetFrameStore::current().get(BubbleUtils::bubbleFrameName(typeId));
+    if (!picture.isFrameDisplayed(kind)) return false;
+    // The bubble itself may stand anywhere and run a wobble, which the hand-over stops.
+    return looksAsMade(*this, true) && anchor() == engine::Vec2{} && contentSize() == engine::Size{};
+}
+
+engine::Ptr<Bubble> Bubble::detachForFall() {
+    engine::Node* owner = parent();
+    if (owner && showsAsItsClone()) {
+        engine::Ptr<Bubble> self(this);
+        owner->remove(this, false);
+        stopActions();
+        setTag(engine::Node::kNoTag);
+        return self;
+    }
+    engine::Ptr<Bubble> copy(clone());
+    detach(true);
     return copy;
 }
 

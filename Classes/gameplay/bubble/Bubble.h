@@ -68,6 +68,13 @@ public:
     // A new bubble of the same type, row and column carrying a copy of every named overlay (depth 0);
     // null when the type has no bubble.
     virtual Bubble* clone();
+    // The node that falls in the bubble's place, out of its parent: the bubble itself, its actions
+    // stopped and its tag cleared, when it shows exactly what its clone would show (showsAsItsClone);
+    // otherwise its clone, the bubble then leaving as detach(true) has it. Null when neither exists.
+    engine::Ptr<Bubble> detachForFall();
+    // A plain bubble or rock as made: the kind's own class and picture, no overlay, mask or effect,
+    // nothing moved, turned, scaled, tinted, hidden or running on its parts.
+    bool showsAsItsClone() const;
     virtual void setTypeId(int id);
     virtual void die();
     // Hands the bubble to BubbleUtils::put and leaves the parent; nothing without a parent.

@@ -262,6 +262,10 @@ public:
     // The fall of a detached bubble node: 300 points as it starts (none while out of shots), a sound,
     // a curve down past the bottom of the screen, and its removal.
     void playDroppingAction(Bubble* node);
+    // A board bubble leaves the bubble layer and falls from `from` (its cell's centre, or where its
+    // flight was cut short; layer space), on the layer at the falling depth
+    // (Bubble::detachForFall hands over the node that falls).
+    void fallFromBoard(Bubble* bubble, const engine::Vec2& from);
     // Every bubble of the lower board (up to 25 rows above the lowest) falls, at the end of a level.
     void tryDroppingAllBubble();
     // The cells of droppingList fall. The flag is accepted for its callers and changes nothing.

@@ -78,6 +78,7 @@ void GameLayer::findDroppingBubble() {
     flyingCells.clear();
     if (!levelModel) return;
     resetBubbleState();
+    if (!levelModel->markHeldGroups(rowCount + 1)) return;
     std::vector<IntCoord> group;
     for (int row = rowCount + 1; row >= 0; --row) {
         for (int col = 0; col < LevelModel::kCols; ++col) {
@@ -170,13 +171,16 @@ void GameLayer::dropping(bool) {
             destroyBallCounts[bubble->getTypeId()] += 1;
             droppedBubbles += 1;
         }
-        Bubble* copy = bubble->clone();
-        bubble->detach(true);
-        if (!copy) continue;
-        copy->setPosition(convertToWorldPosition(cell));
-        add(copy, kFallingZOrder);
-        playDroppingAction(copy);
+        fallFromBoard(bubble, convertToWorldPosition(cell));
     }
+}
+
+void GameLayer::fallFromBoard(Bubble* bubble, const engine::Vec2& from) {
+    const engine::Ptr<Bubble> falling = bubble->detachForFall();
+    if (!falling) return;
+    falling->setPosition(from);
+    add(falling.get(), kFallingZOrder);
+    playDroppingAction(falling.get());
 }
 
 // ---- Bottom line and scrolling ----

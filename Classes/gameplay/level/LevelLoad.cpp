@@ -53,12 +53,14 @@ bool fitsGrid(uint64_t rows, uint64_t cols) {
 }  // namespace
 
 void LevelLoad::intToProperty(uint64_t word, TileData& data) {
-    data.clear();
-    data.reserve(LevelMeta::kTileBytes);
-    for (const Field& field : kFields) {
-        data.push_back(static_cast<uint8_t>((word >> field.shift) & ((1u << field.width) - 1)));
-    }
-    data.resize(LevelMeta::kTileBytes);
+    data.assign(LevelMeta::kTileBytes, 0);
+    for (size_t i = 0; i < LevelMeta::kTileBytes; ++i)
+        data[i] = static_cast<uint8_t>((word >> kFields[i].shift) & ((1u << kFields[i].width) - 1));
+}
+
+const TileData& LevelLoad::tileOf(uint16_t key) const {
+    static const TileData kNone;
+    return key < tableByKey_.size() ? tableByKey_[key] : kNone;
 }
 
 void LevelLoad::clear() {
@@ -66,6 +68,7 @@ void LevelLoad::clear() {
         retired_.push_back(std::move(meta));
     metaCache_.clear();
     propertyTable.clear();
+    tableByKey_.clear();
     levelIndex.clear();
     difficulty_.clear();
     difficultyStars_.clear();
@@ -142,6 +145,8 @@ bool LevelLoad::readTable(BytesUtils::Bytes data, const std::string& tag, uint64
         if (key > kMaxKey) continue;
         intToProperty(word, tile);
         propertyTable[static_cast<uint16_t>(key)] = tile;
+        if (tableByKey_.size() <= key) tableByKey_.resize(key + 1);
+        tableByKey_[key] = tile;
     }
     return true;
 }
@@ -240,14 +245,15 @@ std::unique_ptr<LevelMeta> LevelLoad::bytesToLevelMeta(BytesUtils::Bytes data, u
         BytesUtils::read(data, rows, pos);
         BytesUtils::read(data, cols, pos);
         if (BytesUtils::failed(data, pos) || !fitsGrid(rows, cols)) return nullptr;
+        // The whole grid is checked against the end once, then read key by key (little-endian u16).
+        const uint64_t gridBytes = 2ull * rows * cols;
+        if (gridBytes > data.size() - pos) return nullptr;
+        const uint8_t* keys = data.data() + pos;
         for (int r = 0; r < rows; ++r) {
-            for (int k = 0; k < cols; ++k) {
-                uint16_t key = 0;
-                if (!BytesUtils::read(data, key, pos)) return nullptr;
-                auto found = propertyTable.find(key);
-                if (found != propertyTable.end()) meta->cells[r][k] = found->second;
-            }
+            for (int k = 0; k < cols; ++k, keys += 2)
+                meta->cells[r][k] = tileOf(static_cast<uint16_t>(keys[0] | (keys[1] << 8)));
         }
+        pos += gridBytes;
         meta->rows = rows;
     } else {
         uint16_t cellCount = 0;
@@ -263,8 +269,8 @@ std::unique_ptr<LevelMeta> LevelLoad::bytesToLevelMeta(BytesUtils::Bytes data, u
                     uint32_t word = 0;
                     if (!BytesUtils::read(data, word, pos)) return nullptr;
                     intToProperty(fromOldPacking(word), cell);
-                } else if (auto found = propertyTable.find(key); found != propertyTable.end()) {
-                    cell = found->second;
+                } else if (const TileData& found = tileOf(key); !found.empty()) {
+                    cell = found;
                 } else {
                     cell.assign(LevelMeta::kTileBytes, 0);
                 }

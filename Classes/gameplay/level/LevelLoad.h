@@ -63,7 +63,12 @@ private:
     void clear();
     bool readTable(BytesUtils::Bytes data, const std::string& tag, uint64_t& position);
 
+    // The tile data of a key as a record's grid reads it: the table's entry, or empty data.
+    const TileData& tileOf(uint16_t key) const;
+
     std::vector<uint8_t> data_;
+    // propertyTable by key (empty data for keys it lacks), for parsing grids without map lookups.
+    std::vector<TileData> tableByKey_;
     std::map<int, std::unique_ptr<LevelMeta>> metaCache_;
     std::map<int, int> difficulty_;
     std::map<int, int> difficultyStars_;

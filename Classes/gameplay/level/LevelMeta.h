@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// Tile data of one board cell: empty (no bubble, no property) or 13 bytes. Byte 0 is the bubble type,
-// bytes 1 to 12 the cell properties: second colour, slime, stone, water, fire, fly-ball, chain,
-// count-down, ice, laser, flip and blocking.
-using TileData = std::vector<uint8_t>;
+#include "gameplay/level/TileData.h"
 
 struct LevelMeta {
     static constexpr int kMaxRows = 100;

@@ -46,6 +46,9 @@ public:
     // A deep copy that is not bound to any node (autoreleased).
     virtual Action* clone() const = 0;
     virtual bool isFinite() const { return true; }
+    // Whether it is an act::Timed action (driven by progress); composites ask this for every child
+    // on every step, so it is answered without a cast.
+    virtual bool isTimed() const { return false; }
     double duration() const { return duration_; }
     double elapsed() const { return elapsed_; }
 

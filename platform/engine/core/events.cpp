@@ -14,15 +14,10 @@ void warn(const char* fmt, const Args&... args) {
     log::tagged("engine", log::Level::Warn, fmt, args...);
 }
 
-// Visit order of every node under the roots: children below z 0, the node, the other children.
-void numberInVisitOrder(const Node* node, std::unordered_map<const Node*, size_t>& order, size_t& next) {
-    const auto& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->z() < 0; ++i)
-        numberInVisitOrder(children[i], order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i)
-        numberInVisitOrder(children[i], order, next);
+// Numberings of all dispatchers are told apart: each takes the next.
+uint64_t nextNumbering() {
+    static uint64_t counter = 0;
+    return ++counter;
 }
 
 }  // namespace
@@ -203,6 +198,35 @@ bool Events::skip(const Listener* l) const {
     return false;
 }
 
+void Events::numberVisitOrder(const std::vector<Node*>& roots) const {
+    const uint64_t version = Node::treeVersion();
+    if (visitOrderMade_ && version == visitOrderVersion_ && roots == visitOrderRoots_) return;
+    // Visit order: children below z 0, the node, the other children.
+    const uint64_t numbering = nextNumbering();
+    size_t next = 1;  // 0 = not under any root: behind everything
+    const auto number = [&](const auto& self, Node* node) -> void {
+        const auto& children = node->children_;
+        size_t i = 0;
+        for (; i < children.size() && children[i]->z() < 0; ++i)
+            self(self, children[i]);
+        node->visitNumbering_ = numbering;
+        node->visitNumber_ = next++;
+        for (; i < children.size(); ++i)
+            self(self, children[i]);
+    };
+    for (Node* root : roots) {
+        if (root) number(number, root);
+    }
+    numbering_ = numbering;
+    visitOrderRoots_ = roots;
+    visitOrderVersion_ = version;
+    visitOrderMade_ = true;
+}
+
+size_t Events::visitRank(const Node* node) const {
+    return node->visitNumbering_ == numbering_ ? node->visitNumber_ : 0;
+}
+
 std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::string* name) const {
     std::vector<Listener*> negative, bound, positive;
     for (const auto& p : listeners_) {
@@ -233,15 +257,8 @@ std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::strin
                 if (std::find(roots.begin(), roots.end(), top) == roots.end()) roots.push_back(top);
             }
         }
-        std::unordered_map<const Node*, size_t> visit;
-        size_t next = 1;  // 0 = not under any root: behind everything
-        for (Node* root : roots) {
-            if (root) numberInVisitOrder(root, visit, next);
-        }
-        auto rank = [&](const Node* n) {
-            auto it = visit.find(n);
-            return it == visit.end() ? size_t{0} : it->second;
-        };
+        numberVisitOrder(roots);
+        auto rank = [&](const Node* n) { return visitRank(n); };
         std::stable_sort(bound.begin(), bound.end(), [&](const Listener* a, const Listener* b) {
             const size_t ra = rank(a->node_), rb = rank(b->node_);
             return ra != rb ? ra > rb : a->order_ < b->order_;

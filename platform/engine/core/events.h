@@ -237,10 +237,20 @@ private:
     bool registerListener(Listener* listener, Node* node, int priority);
     void unregister(std::vector<Ptr<Listener>>::iterator it);
 
+    // Numbers every node under the roots in visit order (from 1), unless the roots and the shape of
+    // the trees (Node::treeVersion) are as they were at the last numbering.
+    void numberVisitOrder(const std::vector<Node*>& roots) const;
+    // A node's number in that order; 0 for a node under none of the roots.
+    size_t visitRank(const Node* node) const;
+
     std::vector<Ptr<Listener>> listeners_;             // registration order
     std::unordered_map<const Node*, int> boundCount_;  // listeners per node, for fast node cleanup
     std::function<std::vector<Node*>()> roots_;
     uint64_t nextOrder_ = 1;
+    mutable uint64_t numbering_ = 0;  // the numbering the nodes' visit numbers belong to
+    mutable std::vector<Node*> visitOrderRoots_;
+    mutable uint64_t visitOrderVersion_ = 0;
+    mutable bool visitOrderMade_ = false;
 };
 
 }  // namespace engine

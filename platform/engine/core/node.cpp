@@ -1,6 +1,7 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,16 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
+// Stamps of kept world transforms: 0 and 1 name no computation.
+constexpr uint64_t kNoWorld = 0;
+constexpr uint64_t kRootWorld = 1;
+uint64_t nextWorldStamp() {
+    static uint64_t counter = kRootWorld;
+    return ++counter;
+}
+
+uint64_t gTreeVersion = 0;
+
 bool childBefore(const Node* a, const Node* b) {
     return a->z() != b->z() ? a->z() < b->z() : a->arrival() < b->arrival();
 }
@@ -32,6 +43,33 @@ void warn(const char* fmt, const Args&... args) {
 }
 
 }  // namespace
+
+// Retains each child for its life; the few children most nodes have are kept without a heap block.
+class Node::ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : size_(children.size()) {
+        if (size_ > kInline)
+            spill_.assign(children.begin(), children.end());
+        else
+            std::copy(children.begin(), children.end(), inline_.begin());
+        for (Node* child : *this)
+            child->retain();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    ~ChildSnapshot() {
+        for (Node* child : *this)
+            child->release();
+    }
+    Node* const* begin() const { return size_ > kInline ? spill_.data() : inline_.data(); }
+    Node* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    std::array<Node*, kInline> inline_{};
+    std::vector<Node*> spill_;
+    size_t size_;
+};
 
 // Hashed lookups of children by tag and by name. Each bucket lists the children with that key in
 // no particular order; the first in child order is picked (buckets are almost always single).
@@ -69,6 +107,7 @@ Node::Node() = default;
 Node::~Node() {
     // A node dies only when nothing holds it, so it is neither running nor attached. Drop
     // everything bound to it without calling back into it.
+    ++gTreeVersion;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -139,11 +178,13 @@ bool Node::attach(Node* child, int z) {
 }
 
 void Node::insertSorted(Node* child) {
+    ++gTreeVersion;
     auto pos = std::upper_bound(children_.begin(), children_.end(), child, childBefore);
     children_.insert(pos, child);
 }
 
 void Node::eraseChild(Node* child) {
+    ++gTreeVersion;
     auto pos = std::lower_bound(children_.begin(), children_.end(), child, childBefore);
     if (pos != children_.end() && *pos == child) {
         children_.erase(pos);
@@ -208,8 +249,8 @@ void Node::detach(bool cleanup) {
 }
 
 void Node::removeChildren(bool cleanup) {
-    for (auto& child : childSnapshot()) {
-        if (child->parent_ == this) detachChild(child.get(), cleanup);
+    for (Node* child : childSnapshot()) {
+        if (child->parent_ == this) detachChild(child, cleanup);
     }
 }
 
@@ -235,6 +276,10 @@ Node* Node::childByName(const std::string& name) const {
     return ChildIndex::first(index_->byName, name);
 }
 
+uint64_t Node::treeVersion() {
+    return gTreeVersion;
+}
+
 bool Node::isAncestorOf(const Node* other) const {
     for (const Node* n = other; n; n = n->parent_) {
         if (n == this) return true;
@@ -254,8 +299,8 @@ void Node::setZ(int z) {
     }
 }
 
-std::vector<Ptr<Node>> Node::childSnapshot() const {
-    return std::vector<Ptr<Node>>(children_.begin(), children_.end());
+Node::ChildSnapshot Node::childSnapshot() const {
+    return ChildSnapshot(children_);
 }
 
 // --- Identity ---
@@ -278,27 +323,27 @@ void Node::setName(const std::string& name) {
 
 void Node::setPosition(Vec2 p) {
     position_ = p;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setPositionZ(float z) {
     positionZ_ = z;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
     rotationX_ = rotationY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotationX(float degrees) {
     rotationX_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotationY(float degrees) {
     rotationY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation3d(Vec3 r) {
@@ -309,53 +354,53 @@ void Node::setRotation3d(Vec3 r) {
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = scaleZ_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float s) {
     scaleX_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleY(float s) {
     scaleY_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleZ(float s) {
     scaleZ_ = s;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setSkewY(float degrees) {
     skewY_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setAnchor(Vec2 anchor) {
     anchor_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setContentSize(Size size) {
     size_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setIgnoresAnchorForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 const Mat4& Node::localTransform() const {
@@ -393,8 +438,34 @@ const Mat4& Node::localTransform() const {
 }
 
 Mat4 Node::worldTransform() const {
+    if (keptWorldHolds()) return world_;
     if (!parent_) return localTransform();
     return parent_->worldTransform() * localTransform();
+}
+
+bool Node::keptWorldHolds() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n->worldStale_) return false;
+        const uint64_t from = n->parent_ ? n->parent_->worldStamp_ : kRootWorld;
+        if (n->parentWorldSeen_ != from) return false;
+    }
+    return true;
+}
+
+const Mat4& Node::visitWorld(const Mat4& parentWorld) {
+    uint64_t from = kNoWorld;
+    if (parent_) {
+        if (&parentWorld == &parent_->world_) from = parent_->worldStamp_;
+    } else if (parentWorld == Mat4::identity()) {
+        from = kRootWorld;
+    }
+    if (from == kNoWorld || worldStale_ || from != parentWorldSeen_) {
+        world_ = from == kRootWorld ? localTransform() : parentWorld * localTransform();
+        worldStamp_ = nextWorldStamp();
+        parentWorldSeen_ = from;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
 Vec2 Node::toLocal(Vec2 world) const {
@@ -485,27 +556,27 @@ void Node::onStageEnter() {
     resume();
     for (auto& c : std::vector<Ptr<Component>>(components_.begin(), components_.end()))
         c->onEnter();
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this && !child->running_) child->onStageEnter();
     }
 }
 
 void Node::onStageEnterDone() {
     enterDone_ = true;
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this && child->running_) child->onStageEnterDone();
     }
 }
 
 void Node::onStageExitBegin() {
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this) child->onStageExitBegin();
     }
     enterDone_ = false;
 }
 
 void Node::onStageExit() {
-    for (auto& child : childSnapshot()) {
+    for (Node* child : childSnapshot()) {
         if (child->parent_ == this && child->running_) child->onStageExit();
     }
     pause();
@@ -520,7 +591,7 @@ void Node::cleanup() {
     unscheduleAll();
     if (Events* events = Events::current()) events->removeAllFor(this);
     removeAllComponents();
-    for (auto& child : childSnapshot())
+    for (Node* child : childSnapshot())
         child->cleanup();
 }
 
@@ -704,7 +775,7 @@ void Node::removeAllComponents() {
 
 void Node::visit(DrawRecorder& recorder, const Mat4& parentWorld, uint32_t flags) {
     if (!visible_) return;
-    const Mat4 world = parentWorld * localTransform();
+    const Mat4& world = visitWorld(parentWorld);
     recorder.push(world);
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) {

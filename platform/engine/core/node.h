@@ -22,6 +22,10 @@
 // Destruction drops everything too. Subclasses overriding a hook call the base version.
 //
 // Visit. Invisible subtrees are skipped. Children below z 0 first, then draw(), then the rest.
+// Each node keeps the world transform of its last visit and recomputes it only when its own
+// transform changed or its parent's world is not the one it was computed from (visitWorld); a visit
+// under any other matrix (an offscreen capture, a subclass passing its own) computes it afresh.
+// worldTransform() answers that kept world while it still holds for the tree as it is.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +79,9 @@ public:
     }
     // Whether this node is `other` or one of its ancestors.
     bool isAncestorOf(const Node* other) const;
+    // Grows whenever any node anywhere gains, loses or reorders a child, or is destroyed: what is
+    // derived from the shape of the trees (the event dispatch's visit order) holds while it stays.
+    static uint64_t treeVersion();
 
     int z() const { return z_; }
     void setZ(int z);
@@ -142,6 +149,7 @@ public:
     void setIgnoresAnchorForPosition(bool ignore);
 
     const Mat4& localTransform() const;
+    // Parent's world * local, up to the root (whose world is its local transform).
     Mat4 worldTransform() const;
     // Node space <-> world space; the AR forms measure node space from the anchor point.
     Vec2 toLocal(Vec2 world) const;
@@ -237,11 +245,15 @@ public:
 
 protected:
     // For subclasses whose transform depends on more than the node's own fields.
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformChanged(); }
+    // The world transform of this node in a visit under parentWorld (what a visit override draws
+    // with and hands its children), kept between frames while nothing it depends on changed.
+    const Mat4& visitWorld(const Mat4& parentWorld);
     // Base record of a command for this node: kind, node, name, transform and globalZ.
     DrawCommand makeCommand(std::string_view kind, const Mat4& world) const;
 
 private:
+    friend class Events;
     struct ChildIndex;
 
     bool attach(Node* child, int z);
@@ -255,7 +267,15 @@ private:
     void cascadeOpacityToChildren();
     void cascadeColorToChildren();
     bool pausedForScheduling() const { return !running_ || paused_; }
-    std::vector<Ptr<Node>> childSnapshot() const;
+    void transformChanged() {
+        transformDirty_ = true;
+        worldStale_ = true;
+    }
+    // Whether world_ is this node's world for the tree as it is now.
+    bool keptWorldHolds() const;
+    // The children as they are when a call that may change them starts, held while it runs.
+    class ChildSnapshot;
+    ChildSnapshot childSnapshot() const;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -283,6 +303,12 @@ private:
     bool ignoreAnchor_ = false;
     mutable Mat4 local_;
     mutable bool transformDirty_ = true;
+    // The world transform of the last visit, a stamp unique to that computation, and the stamp of
+    // the parent's world it was computed from (kRootWorld for a root, kNoWorld for any other matrix).
+    Mat4 world_;
+    uint64_t worldStamp_ = 0;
+    uint64_t parentWorldSeen_ = 0;
+    bool worldStale_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;
@@ -294,6 +320,11 @@ private:
     bool opacityModifiesColor_ = false;
     uint16_t cameraMask_ = kDefaultCamera;
     float globalZ_ = 0;
+
+    // The node's place in the visit order the event dispatch numbered last: the numbering and the
+    // number (see Events).
+    uint64_t visitNumbering_ = 0;
+    size_t visitNumber_ = 0;
 
     bool running_ = false;
     bool paused_ = false;

@@ -387,9 +387,12 @@ Image* Image::decode(const std::vector<uint8_t>& bytes) {
     return decode(bytes.data(), bytes.size());
 }
 
-Image* Image::decode(const uint8_t* data, size_t size) {
-    const bool png = looksLikePng(data, size);
-    const bool jpeg = !png && looksLikeJpeg(data, size);
+namespace {
+
+// A decoded image with a count of 1 that nothing autoreleases; null (logged) on failure.
+Image* decodeHeld(const uint8_t* data, size_t size) {
+    const bool png = Image::looksLikePng(data, size);
+    const bool jpeg = !png && Image::looksLikeJpeg(data, size);
     if (!png && !jpeg) {
         logFailure("decode", size == 0 ? "no data" : "not a PNG or JPEG file");
         return nullptr;
@@ -402,8 +405,27 @@ Image* Image::decode(const uint8_t* data, size_t size) {
         image->release();
         return nullptr;
     }
-    image->autorelease();
     return image;
+}
+
+}  // namespace
+
+Image* Image::decode(const uint8_t* data, size_t size) {
+    Image* image = decodeHeld(data, size);
+    if (image) image->autorelease();
+    return image;
+}
+
+bool decodePixels(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
+                  bool& premultiplied) {
+    Image* image = decodeHeld(data, size);
+    if (!image) return false;
+    rgba = std::move(image->rgba());
+    width = image->width();
+    height = image->height();
+    premultiplied = image->isPremultiplied();
+    image->release();
+    return true;
 }
 
 Image* Image::fromFile(const std::string& name) {

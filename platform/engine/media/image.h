@@ -66,6 +66,10 @@ private:
     Format format_ = Format::Raw;
 };
 
+// What decode() makes, as plain pixels (no Image object): false (logged) when it would fail.
+bool decodePixels(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
+                  bool& premultiplied);
+
 // Straight <-> premultiplied alpha on RGBA8 pixels, in place.
 void premultiplyAlpha(std::vector<uint8_t>& rgba);
 void unpremultiplyAlpha(std::vector<uint8_t>& rgba);

@@ -1,5 +1,8 @@
 #include "engine/media/text_metrics.h"
 
+#include "engine/media/bitmap_font.h"
+#include "engine/services/files.h"
+
 namespace engine {
 namespace {
 
@@ -145,6 +148,17 @@ void TextMetrics::reset() {
     advanceEm_ = kDefaultAdvanceEm;
     lineHeightEm_ = kDefaultLineHeightEm;
     measurer_.reset();
+}
+
+float TextMetrics::bitmapFontSize(const std::string& fontFile) {
+    Files& files = Files::instance();
+    std::string path = files.fullPath(fontFile);
+    if (path.empty()) return 0;
+    if (auto kept = bitmapFontSizes_.find(path); kept != bitmapFontSizes_.end()) return kept->second;
+    const std::vector<uint8_t> bytes = files.readBytes(fontFile);
+    const float size = bitmapFontInfoSize(bytes);
+    if (!bytes.empty()) bitmapFontSizes_.emplace(std::move(path), size);  // an unreadable file is tried again
+    return size;
 }
 
 float TextMetrics::advance(char32_t codePoint, float fontSize) const {

@@ -5,7 +5,8 @@
 //   lineHeight(size)  = lineHeightEm * size         (1.25 by default)
 //
 // A measurer can replace both (tests of layouts that need other widths). Each context has its own
-// settings (installed while it lives); without one a process-wide instance serves.
+// settings (installed while it lives); without one a process-wide instance serves. The sizes of
+// bitmap font files are kept here too, so each file is read once per context.
 //
 // layoutText() breaks text into lines: "\n" always breaks; with wrapping on and a width, lines break
 // greedily at spaces (the spaces at a break are dropped), words longer than a line break between
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -45,10 +47,15 @@ public:
     float advance(char32_t codePoint, float fontSize) const;
     float lineHeight(float fontSize) const;
 
+    // The "size" of a bitmap font file's info line (bitmapFontInfoSize), read through Files on the
+    // first call for its resolved path and kept; 0 when the file has none or cannot be read.
+    float bitmapFontSize(const std::string& fontFile);
+
 private:
     float advanceEm_ = kDefaultAdvanceEm;
     float lineHeightEm_ = kDefaultLineHeightEm;
     std::shared_ptr<TextMeasurer> measurer_;
+    std::unordered_map<std::string, float> bitmapFontSizes_;  // by resolved path
 };
 
 // Whether a code point is CJK (lines may break before and after it).

@@ -1,6 +1,7 @@
 #include "engine/media/texture.h"
 
 #include "engine/media/image.h"
+#include "engine/media/png_info.h"
 #include "engine/services/log.h"
 
 namespace engine {
@@ -23,6 +24,38 @@ Texture* Texture::withImage(const Image* image, PixelFormat format) {
 Texture* Texture::withRgba(std::vector<uint8_t> rgba, int width, int height, bool premultiplied,
                            PixelFormat format) {
     return engine::create<Texture>(std::move(rgba), width, height, premultiplied, format);
+}
+
+Texture* Texture::withPngFile(std::vector<uint8_t> file, const PngInfo& info) {
+    return engine::create<Texture>(std::move(file), info);
+}
+
+bool Texture::init(std::vector<uint8_t> file, const PngInfo& info) {
+    if (file.empty() || info.width <= 0 || info.height <= 0 || info.width > Image::kMaxSide ||
+        info.height > Image::kMaxSide) {
+        log::tagged("engine", log::Level::Warn, "texture: no PNG file of %d x %d", info.width, info.height);
+        return false;
+    }
+    id_ = nextTextureId();
+    width_ = info.width;
+    height_ = info.height;
+    premultiplied_ = info.alpha;
+    format_ = PixelFormat::RGBA8888;
+    file_ = std::move(file);
+    return true;
+}
+
+void Texture::decodeFile() const {
+    std::vector<uint8_t> file = std::move(file_);
+    file_.clear();
+    int width = 0, height = 0;
+    bool premultiplied = false;
+    if (decodePixels(file.data(), file.size(), pixels_, width, height, premultiplied) && width == width_ &&
+        height == height_ && premultiplied == premultiplied_)
+        return;
+    log::tagged("engine", log::Level::Warn, "texture \"%s\": the pixels do not decode; transparent instead",
+                key_.c_str());
+    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
 }
 
 bool Texture::init(std::vector<uint8_t> rgba, int width, int height, bool premultiplied, PixelFormat format) {

@@ -3,6 +3,9 @@
 // Sizes are in pixels; content size is in points, equal to pixels here (the layer has no content
 // scale of its own). Filtering and wrap modes are stored only. Every texture has a unique id, its
 // graphics name, which draw commands carry.
+//
+// A texture of a PNG file keeps the file and decodes its pixels the first time anything reads them
+// (a render-target save, a blur, a test); nothing else needs them, since nothing is rasterised.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 namespace engine {
 
 class Image;
+struct PngInfo;
 
 enum class PixelFormat { RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1, A8, I8, AI88, Auto };
 
@@ -44,7 +48,12 @@ public:
     static Texture* withRgba(std::vector<uint8_t> rgba, int width, int height, bool premultiplied,
                              PixelFormat format = PixelFormat::RGBA8888);
 
+    // From the bytes of a PNG file that readPngInfo took, with what it read; the pixels are decoded on
+    // first use, and read as transparent black (logged) should the data not inflate after all.
+    static Texture* withPngFile(std::vector<uint8_t> file, const PngInfo& info);
+
     bool init(std::vector<uint8_t> rgba, int width, int height, bool premultiplied, PixelFormat format);
+    bool init(std::vector<uint8_t> file, const PngInfo& info);
 
     uint32_t id() const { return id_; }
     int pixelsWide() const { return width_; }
@@ -53,8 +62,16 @@ public:
     PixelFormat format() const { return format_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     // The CPU copy of the pixels (RGBA8, top row first).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& pixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        decodePending();
+        return pixels_;
+    }
+    std::vector<uint8_t>& pixels() {
+        decodePending();
+        return pixels_;
+    }
+    // Whether the pixels of a PNG file are still to be decoded.
+    bool pixelsPending() const { return !file_.empty(); }
     // The key the store keeps it under ("" when not stored).
     const std::string& key() const { return key_; }
 
@@ -69,13 +86,19 @@ public:
 
 private:
     friend class TextureStore;
+    void decodePending() const {
+        if (!file_.empty()) decodeFile();
+    }
+    void decodeFile() const;
+
     uint32_t id_ = 0;
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;
     bool premultiplied_ = false;
     bool mipmaps_ = false;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> file_;  // the PNG file until its pixels are decoded
     TexParams params_;
     std::string key_;
 };

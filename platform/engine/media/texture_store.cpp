@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/media/image.h"
+#include "engine/media/png_info.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 
@@ -74,12 +75,22 @@ Texture* TextureStore::load(const std::string& name) {
         log::tagged("engine", log::Level::Warn, "texture store: no file \"%s\"", name.c_str());
         return nullptr;
     }
-    Image* image = Image::fromFile(path);
-    if (!image) {
-        log::tagged("engine", log::Level::Warn, "texture store: \"%s\" is not an image", name.c_str());
-        return nullptr;
+    // A well-formed PNG keeps its file and decodes when its pixels are first read; anything else is
+    // decoded now, which also says what is wrong with it.
+    std::vector<uint8_t> bytes = Files::instance().readBytes(path);
+    PngInfo png;
+    Texture* texture = nullptr;
+    if (readPngInfo(bytes.data(), bytes.size(), png)) {
+        texture = add(Texture::withPngFile(std::move(bytes), png), path);
+    } else {
+        Image* image = bytes.empty() ? nullptr : Image::decode(bytes);
+        if (bytes.empty()) log::tagged("engine", log::Level::Warn, "image: cannot read \"%s\"", path.c_str());
+        if (!image) {
+            log::tagged("engine", log::Level::Warn, "texture store: \"%s\" is not an image", name.c_str());
+            return nullptr;
+        }
+        texture = add(image, path);
     }
-    Texture* texture = add(image, path);
     if (texture && name != path) aliases_[name] = path;
     return texture;
 }

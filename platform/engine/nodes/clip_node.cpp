@@ -79,7 +79,7 @@ void ClipNode::visit(DrawRecorder& recorder, const Mat4& parentWorld, uint32_t f
         Node::visit(recorder, parentWorld, flags);
         return;
     }
-    const Mat4 world = parentWorld * localTransform();
+    const Mat4& world = visitWorld(parentWorld);
     recorder.add(makeCommand("stencil-begin", world));
     Ptr<Node> stencil = stencil_;
     stencil->visit(recorder, world, flags);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/media/bitmap_font.h"
+#include "engine/media/text_metrics.h"
 #include "engine/media/utf8.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
@@ -109,7 +109,7 @@ bool Label::initBitmap(const std::string& fontFile, const std::string& text, Tex
     if (!fontFileExists(fontFile, "bitmap")) return false;
     kind_ = Kind::Bitmap;
     bitmapFont_ = fontFile;
-    const float size = bitmapFontInfoSize(Files::instance().readBytes(fontFile));
+    const float size = TextMetrics::current().bitmapFontSize(fontFile);
     bitmapSize_ = size > 0 ? size : kDefaultBitmapFontSize;
     hAlign_ = align;
     maxLineWidth_ = std::max(0.f, sane(maxLineWidth));
@@ -166,7 +166,7 @@ bool Label::setBitmapFontPath(const std::string& fontFile) {
     if (!fontFileExists(fontFile, "bitmap")) return false;
     kind_ = Kind::Bitmap;
     bitmapFont_ = fontFile;
-    const float size = bitmapFontInfoSize(Files::instance().readBytes(fontFile));
+    const float size = TextMetrics::current().bitmapFontSize(fontFile);
     bitmapSize_ = size > 0 ? size : kDefaultBitmapFontSize;
     relayout();
     return true;

@@ -335,7 +335,7 @@ void Widget::visit(DrawRecorder& recorder, const Mat4& parentWorld, uint32_t fla
         renderersDirty_ = false;
         adaptRenderers();
     }
-    const Mat4 world = parentWorld * localTransform();
+    const Mat4& world = visitWorld(parentWorld);
     const bool clip = clipsChildren();
     if (clip) {
         DrawCommand c = makeCommand("clip-begin", world);

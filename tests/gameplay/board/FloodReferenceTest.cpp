@@ -83,4 +83,35 @@ TEST(FloodReference, MatchesThePlainRecursiveWalk) {
     }
 }
 
+// Dense boards, where the walk runs long along the rows: nearly full and of few colours, from every
+// kind of start.
+TEST(FloodReference, MatchesThePlainRecursiveWalkOnDenseBoards) {
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int board = 0; board < 24; ++board) {
+        LevelModel base;
+        const int holes = board % 3;  // percent
+        const int colors = 1 + board % 2;
+        for (int r = 0; r < LevelModel::kRows; ++r) {
+            for (int c = 0; c < LevelModel::kCols; ++c) {
+                if (percent(gen) < holes) continue;
+                base.tile(r, c)->setType(1 + percent(gen) % colors);
+            }
+        }
+        for (int probe = 0; probe < 6; ++probe) {
+            const IntCoord start{static_cast<int>(gen() % 100), static_cast<int>(gen() % 11)};
+            for (int value : {-1, 1}) {
+                LevelModel fast = base;
+                LevelModel plain = base;
+                LevelModel::CellList fastOut;
+                LevelModel::CellList plainOut;
+                fast.dfs(start, DFS::Color, value, probe % 2 == 0, fastOut);
+                referenceDfs(plain, start, DFS::Color, value, probe % 2 == 0, plainOut);
+                ASSERT_EQ(boardtext::renderCells(fastOut), boardtext::renderCells(plainOut))
+                    << "board " << board << " start " << start.row << "," << start.col;
+            }
+        }
+    }
+}
+
 }  // namespace

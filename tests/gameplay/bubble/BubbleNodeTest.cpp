@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <typeinfo>
+
 #include "BubbleFixture.h"
+#include "engine/core/actions/act.h"
 #include "gameplay/bubble/Cover.h"
 #include "gameplay/bubble/FlipCover.h"
 #include "gameplay/bubble/NormalBubble.h"
@@ -117,6 +122,96 @@ TEST_F(BubbleNode, ACloneFollowsTheStoredType) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getTypeId(), 4);
     EXPECT_TRUE(copy->getMainSprite()->isFrameDisplayed(frame("bubbles/yellow.png")));
+}
+
+// What a node shows, as a line per node in visit order: class, type, visibility, opacity, depth,
+// name and, for sprites, the frame on show.
+std::string looks(engine::Node* node, int depth = 0) {
+    std::string out(static_cast<size_t>(depth) * 2, ' ');
+    out += typeid(*node).name();
+    if (auto* bubble = dynamic_cast<Bubble*>(node)) out += " type " + std::to_string(bubble->getTypeId());
+    out += node->isVisible() ? " shown" : " hidden";
+    out += " opacity " + std::to_string(node->opacity()) + " z " + std::to_string(node->z()) + " '" +
+           node->name() + "'";
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
+        for (const char* name :
+             {"bubbles/blue.png", "bubbles/yellow.png", "bubbles/rock.png", Bubble::kMaskFrame}) {
+            if (sprite->isFrameDisplayed(engine::SheetFrameStore::current().get(name)))
+                out += std::string(" ") + name;
+        }
+    }
+    out += "\n";
+    for (engine::Node* child : node->children())
+        out += looks(child, depth + 1);
+    return out;
+}
+
+TEST_F(BubbleNode, TheNodeHandedOverForAFallShowsWhatItsCloneShows) {
+    struct Case {
+        const char* label;
+        std::function<Bubble*()> make;
+        bool itself;  // the bubble itself falls, else a clone
+    };
+    const Case cases[] = {
+        {"plain", [] { return BubbleUtils::createBubble(1, 2, 3); }, true},
+        {"rock", [] { return BubbleUtils::createBubble(9, 2, 3); }, true},
+        {"wobbling",
+         [] {
+             Bubble* b = BubbleUtils::createBubble(1, 2, 3);
+             b->run(engine::act::moveBy(0.15, {6, 6}));
+             return b;
+         },
+         true},
+        {"dyed",
+         [] {
+             Bubble* b = BubbleUtils::createBubble(1, 2, 3);
+             b->setTypeId(4);
+             b->setSpriteFrame(BubbleUtils::createColorSpriteFrame(4));
+             return b;
+         },
+         true},
+        {"mask shown",
+         [] {
+             Bubble* b = BubbleUtils::createBubble(1, 2, 3);
+             b->showMask();
+             return b;
+         },
+         false},
+        {"with an overlay",
+         [] {
+             Bubble* b = BubbleUtils::createBubble(1, 2, 3);
+             b->addPropertySprite(BubbleUtils::createProperty(9, 1), 9, 1, 0);
+             return b;
+         },
+         false},
+        {"faded",
+         [] {
+             Bubble* b = BubbleUtils::createBubble(1, 2, 3);
+             b->setOpacity(100);
+             return b;
+         },
+         false},
+        {"another kind", [] { return BubbleUtils::createBubble(202, 2, 3); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Node* board = engine::Node::create();
+        stage()->add(board);
+        Bubble* bubble = c.make();
+        board->add(bubble, 0, 40000 + 2 * 11 + 3);
+        const std::string expected = looks(bubble->clone());
+        const engine::Ptr<Bubble> falling = bubble->detachForFall();
+        ASSERT_NE(falling, nullptr);
+        EXPECT_EQ(falling.get() == bubble, c.itself);
+        EXPECT_EQ(falling->parent(), nullptr);
+        EXPECT_EQ(board->childCount(), 0u);
+        EXPECT_EQ(falling->tag(), engine::Node::kNoTag);
+        EXPECT_EQ(falling->runningActionCount(), 0u);
+        EXPECT_EQ(looks(falling.get()), expected);
+        stage()->add(falling.get());
+        frames().step();
+        stage()->removeChildren();
+    }
 }
 
 TEST_F(BubbleNode, MaskHideAllAndReset) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,6 +283,66 @@ TEST_F(Dispatch, ATouchListenerRemovingItselfLetsTheOthersGoOn) {
     events.dispatchTouches(TouchPhase::Moved, {&t});
     EXPECT_EQ(trace, "self other other.m ");
     EXPECT_FALSE(self->hasClaimed(0));
+}
+
+// The visit order that decides which node-bound listener is front-most is kept between dispatches;
+// every change of the trees or of the roots between two dispatches must show in the next one.
+TEST_F(Dispatch, FrontMostOrderFollowsTreeChangesBetweenDispatches) {
+    std::string trace;
+    std::map<std::string, Node*> nodes;
+    auto bind = [&](const std::string& name, Node* parent, int z) {
+        Node* node = Node::create();
+        parent->add(node, z);
+        nodes[name] = node;
+        auto* l = NamedListener::create("ping", [&trace, name](NamedEvent*) { trace += name + " "; });
+        events.add(l, node);
+    };
+    bind("a", stage(), 0);
+    bind("b", stage(), 0);
+    bind("c", nodes["a"], 0);
+    auto ping = [&] {
+        trace.clear();
+        events.dispatchNamed("ping");
+        return trace;
+    };
+    Ptr<Node> otherRoot = Node::create();
+    otherRoot->onStageEnter();
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+        std::string expected;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, "b c a "},
+        {"nothing changed", [] {}, "b c a "},
+        {"a comes to the front", [&] { nodes["a"]->setZ(3); }, "c a b "},
+        {"c goes behind a", [&] { nodes["c"]->setZ(-1); }, "a c b "},
+        {"b moves under c",
+         [&] {
+             Ptr<Node> hold(nodes["b"]);
+             stage()->remove(nodes["b"], false);
+             nodes["c"]->add(nodes["b"]);
+         },
+         "a b c "},
+        {"a new node in front of everything", [&] { bind("d", stage(), 9); }, "d a b c "},
+        {"the roots put another tree in front",
+         [&] {
+             events.setRoots([&] { return std::vector<Node*>{stage(), otherRoot.get()}; });
+             bind("e", otherRoot.get(), 0);
+         },
+         "e d a b c "},
+        {"the roots change again",
+         [&] { events.setRoots([&] {
+                   return std::vector<Node*>{otherRoot.get(), stage()};
+               }); },
+         "d a b c e "},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(ping(), step.expected) << step.label;
+    }
+    events.setRoots({});
+    otherRoot->onStageExit();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -335,6 +337,81 @@ TEST_F(Nodes, VisitDrawsNegativeZFirstAndSkipsInvisibleSubtrees) {
         order.push_back(c.name);
     EXPECT_EQ(order, (std::vector<std::string>{"back", "back-child", "root", "front"}));
     EXPECT_EQ(recorder.depth(), 1u);
+}
+
+// The world of a node computed afresh from the local transforms: the parent's world * local.
+Mat4 freshWorld(const Node* node) {
+    return node->parent() ? freshWorld(node->parent()) * node->localTransform() : node->localTransform();
+}
+
+// Visits the root and answers the transform each probe drew with, by name.
+std::map<std::string, Mat4> drawnWorlds(Node* root) {
+    DrawRecorder recorder;
+    recorder.setRecording(true);
+    root->visit(recorder, Mat4::identity(), 0);
+    std::map<std::string, Mat4> out;
+    for (const auto& c : recorder.frameCommands())
+        out[c.name] = c.transform;
+    return out;
+}
+
+TEST_F(Nodes, KeptWorldTransformsFollowEveryChangeAboveThem) {
+    auto probe = [](const std::string& name, Vec2 at) {
+        Node* n = create<DrawProbe>();
+        n->setName(name);
+        n->setPosition(at);
+        return n;
+    };
+    Ptr<Node> root = probe("root", {10, 20});
+    Node* left = probe("left", {100, 0});
+    Node* right = probe("right", {-50, 300});
+    Node* child = probe("child", {5, 5});
+    root->add(left);
+    root->add(right);
+    left->add(child);
+    Node* grandchild = probe("grandchild", {1, 2});
+    child->add(grandchild);
+
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}},
+        {"the root moves", [&] { root->setPosition(-7, 3); }},
+        {"a parent turns", [&] { left->setRotation(30); }},
+        {"the child scales", [&] { child->setScale(2); }},
+        {"the child moves to another parent",
+         [&] {
+             Ptr<Node> hold(child);
+             left->remove(child, false);
+             right->add(child);
+         }},
+        {"a capture under another matrix",
+         [&] {
+             DrawRecorder other;
+             right->visit(other, Mat4::translation(1000, 1000), kOffscreen);
+         }},
+        {"an anchor under a size",
+         [&] {
+             child->setContentSize({40, 40});
+             child->setAnchor({0.5f, 0.5f});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        // Asked between frames, before any visit sees the change.
+        EXPECT_EQ(grandchild->worldTransform(), freshWorld(grandchild)) << step.label;
+        const auto drawn = drawnWorlds(root.get());
+        for (const Node* n : {root.get(), left, right, child, grandchild}) {
+            ASSERT_TRUE(drawn.count(n->name())) << step.label;
+            EXPECT_EQ(drawn.at(n->name()), freshWorld(n)) << step.label << ": " << n->name();
+        }
+        // Asked after the visit, from the kept transforms.
+        EXPECT_EQ(grandchild->worldTransform(), freshWorld(grandchild)) << step.label;
+        EXPECT_EQ(grandchild->toWorld({0, 0}), freshWorld(grandchild).transformPoint(Vec2{0, 0}))
+            << step.label;
+    }
 }
 
 }  // namespace

@@ -60,6 +60,24 @@ TEST_F(Labels, SizesComeFromTheFixedAdvance) {
     EXPECT_FLOAT_EQ(Label::bitmap("fonts/plain.fnt", "1")->fontSize(), 12);
 }
 
+TEST_F(Labels, ABitmapFontFileIsReadOncePerContextByItsPath) {
+    ASSERT_FLOAT_EQ(Label::bitmap("fonts/num.fnt", "1")->bitmapFontSize(), 32);
+    // Read again, the file would give 48: the kept size serves every later label of the file,
+    // also one that names it by another path to the same file.
+    roots().writeResource("fonts/num.fnt", std::string("info face=\"num\" size=48\n"));
+    EXPECT_FLOAT_EQ(Label::bitmap("fonts/num.fnt", "2")->bitmapFontSize(), 32);
+    EXPECT_FLOAT_EQ(Label::bitmap("fonts/../fonts/num.fnt", "3")->bitmapFontSize(), 32);
+    Label* moved = Label::bitmap("fonts/plain.fnt", "4");
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(moved->setBitmapFontPath("fonts/num.fnt"));
+    EXPECT_FLOAT_EQ(moved->bitmapFontSize(), 32);
+    // A file that could not be read is not kept: once it has content, it counts.
+    roots().writeResource("fonts/late.fnt", std::string());
+    EXPECT_FLOAT_EQ(Label::bitmap("fonts/late.fnt", "5")->bitmapFontSize(), 12);
+    roots().writeResource("fonts/late.fnt", std::string("info size=20\n"));
+    EXPECT_FLOAT_EQ(Label::bitmap("fonts/late.fnt", "6")->bitmapFontSize(), 20);
+}
+
 TEST_F(Labels, WrapAtTheDimensionsOrTheMaximumLineWidth) {
     Label* l = Label::ttf(font(20), "aaa bbb ccc");
     ASSERT_NE(l, nullptr);

@@ -535,7 +535,7 @@ bool SkeletonAnimation::onNote(TrackEntry* entry, skeleton::Note note, const ske
 void SkeletonAnimation::visit(engine::DrawRecorder& recorder, const engine::Mat4& parentWorld,
                               uint32_t flags) {
     if (!isVisible()) return;
-    const engine::Mat4 world = parentWorld * localTransform();
+    const engine::Mat4& world = visitWorld(parentWorld);
     recorder.push(world);
     // A snapshot: visits may change the children.
     std::vector<engine::Ptr<engine::Node>> kids(children().begin(), children().end());

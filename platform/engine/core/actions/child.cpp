@@ -4,7 +4,7 @@
 
 namespace engine::act {
 
-Child::Child(Action* action) : action_(action), catalogue_(dynamic_cast<Timed*>(action) != nullptr) {}
+Child::Child(Action* action) : action_(action), catalogue_(action && action->isTimed()) {}
 
 void Child::begin(Node* target) {
     if (started_) return;

@@ -44,8 +44,8 @@ void Timed::step(double dt) {
 }
 
 void drive(Action* action, double t) {
-    if (auto* timed = dynamic_cast<Timed*>(action)) {
-        timed->progress(t);
+    if (action->isTimed()) {
+        static_cast<Timed*>(action)->progress(t);
     } else if (!action->isStopped()) {
         // Other actions may rely on target(), which stop() clears.
         action->update(static_cast<float>(t));

@@ -25,6 +25,7 @@ public:
 
     void update(float t) final { progress(t); }
     void step(double dt) override;
+    bool isTimed() const final { return true; }
 
 protected:
     Timed() = default;

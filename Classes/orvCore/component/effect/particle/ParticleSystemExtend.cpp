@@ -500,7 +500,7 @@ void ParticleSystemExtend::onStageExit() {
 void ParticleSystemExtend::visit(engine::DrawRecorder& recorder, const engine::Mat4& parentWorld,
                                  uint32_t flags) {
     if (!isVisible()) return;
-    const engine::Mat4 world = parentWorld * localTransform();
+    const engine::Mat4& world = visitWorld(parentWorld);
     recorder.push(world);
     std::vector<engine::Ptr<engine::Node>> children(this->children().begin(), this->children().end());
     for (auto& child : children)
