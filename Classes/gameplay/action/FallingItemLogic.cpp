@@ -33,6 +33,7 @@ void countDown(Action& action) {
 // Every flight still under way to the cell is over: its action goes on its next logic step. True
 // when there was one.
 bool endFlightTo(GameLayer& layer, const IntCoord& cell) {
+    if (!layer.boardActions.hasFlightTo(cell)) return false;
     bool ended = false;
     for (const Action::Ptr& held : layer.boardActions.list(GameBoardActionArray::kFallingList)) {
         if (held->type != Kind::Flying || held->coordTo != cell ||

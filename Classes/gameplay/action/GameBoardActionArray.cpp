@@ -13,9 +13,14 @@ bool inGrid(const IntCoord& c) {
 }  // namespace
 
 void GameBoardActionArray::count(const GameBoardActionDataSet& action, int delta) {
-    if (!isDestruction(action.type) || !inGrid(action.coord)) return;
-    uint16_t& n = destructionsAt_[action.coord.row][action.coord.col];
-    n = static_cast<uint16_t>(n + delta);
+    if (isDestruction(action.type) && inGrid(action.coord)) {
+        uint16_t& n = destructionsAt_[action.coord.row][action.coord.col];
+        n = static_cast<uint16_t>(n + delta);
+    }
+    if (action.type == GameItemActionType::Flying && inGrid(action.coordTo)) {
+        uint16_t& n = flightsTo_[action.coordTo.row][action.coordTo.col];
+        n = static_cast<uint16_t>(n + delta);
+    }
 }
 
 void GameBoardActionArray::append(int list, GameBoardActionDataSet::Ptr action) {
@@ -62,6 +67,8 @@ void GameBoardActionArray::clear() {
         list.clear();
     for (auto& row : destructionsAt_)
         row.fill(0);
+    for (auto& row : flightsTo_)
+        row.fill(0);
 }
 
 const GameBoardActionArray::List& GameBoardActionArray::list(int index) const {
@@ -97,4 +104,8 @@ bool GameBoardActionArray::hasUnfinishedDestruction(const IntCoord& cell) const 
         }
     }
     return false;
+}
+
+bool GameBoardActionArray::hasFlightTo(const IntCoord& cell) const {
+    return inGrid(cell) && flightsTo_[cell.row][cell.col] != 0;
 }

@@ -48,6 +48,8 @@ public:
     GameBoardActionDataSet* findBySerial(uint64_t serial) const;
     // Whether some list holds a destruction action (isDestruction) of the cell that has not finished.
     bool hasUnfinishedDestruction(const IntCoord& cell) const;
+    // Whether some list holds a Flying action that ends in the cell.
+    bool hasFlightTo(const IntCoord& cell) const;
 
 private:
     void count(const GameBoardActionDataSet& action, int delta);
@@ -56,4 +58,7 @@ private:
     // Destruction actions held, by cell (rows 0-99, columns 0-10), so the common answer "none" of
     // hasUnfinishedDestruction needs no walk through the lists.
     std::array<std::array<uint16_t, 11>, 100> destructionsAt_{};
+    // Flying actions held, by the cell they end in: a bubble that starts to fall asks whether it is
+    // still on its way, and most never are.
+    std::array<std::array<uint16_t, 11>, 100> flightsTo_{};
 };

@@ -113,6 +113,29 @@ TEST(BoardActionArray, FindsUnfinishedDestructionsOfACell) {
     EXPECT_EQ(array.totalSize(), 0u);
 }
 
+TEST(BoardActionArray, KnowsWhichCellsAFlightIsOnItsWayTo) {
+    GameBoardActionArray array;
+    const IntCoord from{7, 2}, to{3, 4};
+    array.append(5, Action::create(Kind::Falling, 1, std::vector<IntCoord>{to}));
+    EXPECT_FALSE(array.hasFlightTo(to));  // a fall is no flight
+    auto flight = Action::create(Kind::Flying, 10000, std::vector<IntCoord>{from, to});
+    Action* flightRaw = flight.get();
+    array.append(5, flight);
+    auto second = Action::create(Kind::Flying, 10000, std::vector<IntCoord>{{8, 0}, to});
+    Action* secondRaw = second.get();
+    array.append(5, std::move(second));
+    EXPECT_TRUE(array.hasFlightTo(to));
+    EXPECT_FALSE(array.hasFlightTo(from));  // only where it ends
+    array.erase(flightRaw);
+    EXPECT_TRUE(array.hasFlightTo(to));  // the second is still on its way
+    array.replace(secondRaw, Action::create(Kind::Falling, 1, std::vector<IntCoord>{to}));
+    EXPECT_FALSE(array.hasFlightTo(to));
+    array.append(5, flight);
+    array.clear();
+    EXPECT_FALSE(array.hasFlightTo(to));
+    EXPECT_FALSE(array.hasFlightTo({100, 0}));
+}
+
 TEST(BoardActionKinds, DestructionsAreTheKindsThatKillABubble) {
     for (int k = 2; k <= 21; ++k) {
         const bool expected = (k >= 2 && k <= 10) || k == 21;
