@@ -27,6 +27,7 @@ void ActionRunner::setCurrent(ActionRunner* runner) {
 }
 
 ActionRunner::Entry* ActionRunner::find(const Node* target) const {
+    if (!target || !target->hadActions_) return nullptr;
     auto it = byTarget_.find(target);
     return it == byTarget_.end() ? nullptr : it->second;
 }
@@ -41,6 +42,7 @@ Action* ActionRunner::add(Action* action, Node* target, bool paused) {
                     "run: the action already runs on a node (tag %d); run a clone instead", action->tag());
         return nullptr;
     }
+    target->hadActions_ = true;
     Entry* entry = find(target);
     if (!entry) {
         auto fresh = std::make_unique<Entry>();

@@ -78,12 +78,17 @@ bool ReleasePool::contains(const Counted* object) const {
 
 void ReleasePool::drain() {
     // Destructors may autorelease more objects into this pool; keep going until it stays empty.
+    std::vector<Counted*> batch;
     while (!objects_.empty()) {
-        std::vector<Counted*> batch;
+        batch.clear();
         batch.swap(objects_);
         for (Counted* object : batch)
             object->release();
     }
+    // The pool keeps the room of its largest batch, so a busy frame does not grow it again from
+    // nothing.
+    batch.clear();
+    if (batch.capacity() > objects_.capacity()) objects_.swap(batch);
 }
 
 ReleasePool::Scope::Scope() {

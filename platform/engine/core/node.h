@@ -254,6 +254,7 @@ protected:
 
 private:
     friend class Events;
+    friend class ActionRunner;
     struct ChildIndex;
 
     bool attach(Node* child, int z);
@@ -279,6 +280,9 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    // Set by the action runner when it first holds an action for this node: the many nodes that
+    // never run one are paused, resumed and counted without a lookup.
+    bool hadActions_ = false;
     std::unique_ptr<ChildIndex> index_;
     int z_ = 0;
     uint64_t arrival_ = 0;
