@@ -6,6 +6,7 @@
 #include "engine/services/settings.h"
 #include "forms/feature/MissionRules.h"
 #include "orvCore/component/ui/UIAniBox.h"
+#include "orvCore/component/ui/WeakNodeRef.h"
 
 namespace {
 
@@ -262,6 +263,21 @@ TEST_F(MissionPanelTest, ACompletedEasyMissionIsRewardedOnConfirmAndStartsAgain)
     EXPECT_EQ(moves(panel), 1 + 2);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(panel->isScheduled(orv::UIFormDMission::kPopUpKey));
+}
+
+// The reward is added at the confirm: a second touch-end on the confirm before the pop-up has
+// closed adds nothing more.
+TEST_F(MissionPanelTest, ASecondConfirmOfAMissionRewardGrantsNothing) {
+    openMissions({0, 1, 19, 0, 0, 0});
+    pendingIncrements({1, 0, 0, 0});
+    auto* panel = build();
+    panel->showIncreAni(counter(), 0);
+    ASSERT_TRUE(frames().runUntil([&] { return itemGet() != nullptr; }, 300));
+    cc::WeakNodeRef<cc::UIBase> confirm(itemGet()->findChildByName("item_get", "bt1"));
+    ASSERT_TRUE(click(confirm.get()));
+    ASSERT_TRUE(click(confirm.get()));
+    EXPECT_EQ(coins(), 2);
+    EXPECT_EQ(props(1) + props(2), 1);
 }
 
 TEST_F(MissionPanelTest, TwoRewardsComeOneAfterTheOtherAndThePanelWaitsForBoth) {

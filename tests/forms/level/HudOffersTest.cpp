@@ -149,6 +149,21 @@ TEST_F(HudOffersTest, CoinRevivalsRiseAlongTheirPricesUntilTheRestart) {
     EXPECT_EQ(form->getCoinRevivals(), 0);
 }
 
+// The offer's touch goes off at the first coin continue: a second touch-end before it has closed
+// charges and revives nothing more.
+TEST_F(HudOffersTest, ASecondTapOnTheCoinContinueChargesOnce) {
+    player().setItem(0, 100);
+    Hud* form = start(1);
+    ASSERT_NE(form, nullptr);
+    orv::UIFormMore5* offer = runOutOfShots();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(click(child(offer, "bt1")));
+    ASSERT_TRUE(click(child(offer, "bt1")));
+    EXPECT_EQ(player().getGolds(), 80);
+    EXPECT_EQ(layer()->remainingbubble, 5);
+    EXPECT_EQ(form->getCoinRevivals(), 1);
+}
+
 TEST_F(HudOffersTest, WithoutTheRisingPriceEveryCoinRevivalCostsTwenty) {
     Hud* form = start(1);
     ASSERT_NE(form, nullptr);
@@ -323,6 +338,22 @@ TEST_F(TenShotOfferTest, TenShotsForTheirExactPrice) {
     EXPECT_EQ(layer()->remainingbubble, 20);
     EXPECT_FALSE(shown(form, "bt7"));
     EXPECT_EQ(reported(12), 60);
+}
+
+TEST_F(TenShotOfferTest, ASecondTapOnTheBuyButtonChargesOnce) {
+    remote("buypop_levelin", R"({"show":true,"price":60})");
+    player().setItem(0, 200);
+    Hud* form = start(1);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(shoot(270));
+    ASSERT_TRUE(frames().runUntil([this] { return readyToShoot(); }, 600));
+    ASSERT_TRUE(click(child(form, "bt7")));
+    cc::UIBase* offer = topPopUp("+10balls");
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(click(child(offer, "bt3")));
+    ASSERT_TRUE(click(child(offer, "bt3")));
+    EXPECT_EQ(player().getGolds(), 140);
+    EXPECT_EQ(layer()->remainingbubble, 20);
 }
 
 TEST_F(TenShotOfferTest, FromLevelElevenAReadyVideoOffersThreeShots) {

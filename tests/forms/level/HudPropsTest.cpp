@@ -78,6 +78,22 @@ TEST_F(HudPropsTest, APropBoughtInTheLevelIsStoredAtOnce) {
     EXPECT_EQ(form->getAchievementReports().back(), std::make_pair(12, 200));
 }
 
+// The shop's touch goes off at the first buy: a second touch-end before it has closed buys nothing.
+TEST_F(HudPropsTest, ASecondTapOnTheShopsBuyButtonChargesOnce) {
+    player().setItem(1, 0);
+    player().setItem(0, 500);
+    Hud* form = startGame();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(tap(form, "or11"));
+    auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    EXPECT_EQ(player().getGolds(), 300);
+    EXPECT_EQ(player().getUserPropNumber(1), 3);
+    EXPECT_EQ(form->getStock(Hud::SlotBomb), 3);
+}
+
 // The in-level prop table has no row for the fire ball: its empty button opens nothing.
 TEST_F(HudPropsTest, APropWithoutAShopRowOpensNoShop) {
     player().setItem(2, 0);

@@ -209,6 +209,20 @@ TEST_F(RetryFormTest, BuyingAPropRaisesTheStockByThreeAndLeavesTheBoxUnchecked) 
     EXPECT_EQ(sdk->eventCount("firstlackcoin_passlevels"), 0);
 }
 
+TEST_F(RetryFormTest, ASecondTapOnTheShopsBuyButtonChargesOnce) {
+    player().setGolds(1000);
+    orv::UIFormRetry* retry = openRetry();
+    ASSERT_NE(retry, nullptr);
+    tap(retry, "bt5");
+    orv::UIFormItemshop* shop = itemShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    EXPECT_EQ(coins(), 700);
+    EXPECT_EQ(props(6), 3);
+    EXPECT_EQ(retry->getExtraShotsStock(), 3);
+}
+
 TEST_F(RetryFormTest, AFailedPurchaseOrLeavingTheShopChangesNothing) {
     player().setGolds(100);
     orv::UIFormRetry* retry = openRetry();

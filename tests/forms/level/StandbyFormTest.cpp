@@ -77,6 +77,38 @@ TEST_F(StandbyFormTest, AnEmptyPropBoxStaysUncheckedAndSellsThreeThatTickIt) {
     EXPECT_FALSE(shown(form, "or11"));
 }
 
+TEST_F(StandbyFormTest, ASecondTapOnTheShopsBuyButtonChargesOnce) {
+    player().setItem(6, 0);
+    player().setItem(0, 1000);
+    orv::UIFormStandby* form = open(1);
+    ASSERT_NE(form, nullptr);
+    tap(form, "bt3");
+    auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    ASSERT_TRUE(click(child(shop, "bt1")));
+    EXPECT_EQ(player().getGolds(), 700);
+    EXPECT_EQ(player().getUserPropNumber(6), 3);
+    EXPECT_EQ(form->getStock6(), 3);
+}
+
+// The start takes the ticked props once: a second touch-end, or the video reward after it, takes
+// nothing more.
+TEST_F(StandbyFormTest, ASecondStartTakesNoFurtherProps) {
+    player().setItem(6, 2);
+    player().setItem(4, 2);
+    orv::UIFormStandby* form = open(2);
+    ASSERT_NE(form, nullptr);
+    tap(form, "bt3");
+    tap(form, "bt4");
+    ASSERT_TRUE(click(form->getStartButton()));
+    EXPECT_FALSE(form->isTouchEnable());
+    ASSERT_TRUE(click(form->getStartButton()));
+    ui()->callUIRefreshFunctionsWithName("PrevPropVideoReward", false);
+    EXPECT_EQ(player().getUserPropNumber(6), 1);
+    EXPECT_EQ(player().getUserPropNumber(4), 1);
+}
+
 TEST_F(StandbyFormTest, StartingWithBothBoxesTakesOneOfEachAndEntersTheLevel) {
     player().setItem(6, 2);
     player().setItem(4, 1);
