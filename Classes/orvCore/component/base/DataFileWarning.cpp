@@ -26,4 +26,16 @@ void warn(const std::string& name, const std::string& what) {
     engine::log::warn("data file %s %s", name.c_str(), what.c_str());
 }
 
+void logLoadFailed(const std::string& name) {
+    engine::log::debug("LoadFile :%s Failed!", name.c_str());
+    warnEmpty(name);
+}
+
+void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
+                   const std::string& what) {
+    engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
+                       static_cast<unsigned long long>(stream.stoppedAt()));
+    warnStopped(name, stream, kept, what);
+}
+
 }  // namespace cc::datafile

@@ -31,5 +31,12 @@ void warnStopped(const std::string& name, const InputStream& stream, const std::
 // Any other trouble: "data file <name> <what>".
 void warn(const std::string& name, const std::string& what);
 
+// The framework's own lines for an editor data file, each followed by the warning above that fits:
+// "LoadFile :<name> Failed!" for a file that could not be opened (then warnEmpty), and
+// "LoadFile :<name> Failed! Data ends or breaks at byte <b>" for one read in part (then warnStopped).
+void logLoadFailed(const std::string& name);
+void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
+                   const std::string& what = "");
+
 }  // namespace datafile
 }  // namespace cc

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/core/queue.h"
-#include "engine/services/log.h"
 #include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
@@ -22,19 +21,6 @@ bool isIntegerKind(int32_t kind) {
 
 bool isVectorKind(int32_t kind) {
     return kind == EditorDataManager::BDET_VECTOR || kind == EditorDataManager::BDET_VECTOR_2;
-}
-
-void logLoadFailed(const std::string& name) {
-    engine::log::debug("LoadFile :%s Failed!", name.c_str());
-    datafile::warnEmpty(name);
-}
-
-// The framework's own line, then the warning that says where the data stopped and what was kept.
-void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
-                   const std::string& what = "") {
-    engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
-                       static_cast<unsigned long long>(stream.stoppedAt()));
-    datafile::warnStopped(name, stream, kept, what);
 }
 
 // Gives equal values one index of their pool, in order of first appearance.
@@ -75,7 +61,7 @@ void EditorDataManager::initSystemVariatesAndQuestVarWithFile(const std::string&
 
 bool EditorDataManager::loadGameData(InputStream& stream, const std::string& name) {
     if (stream.invalid()) {
-        logLoadFailed(name);
+        datafile::logLoadFailed(name);
         return false;
     }
     Tables tables;
@@ -157,7 +143,7 @@ bool EditorDataManager::loadGameData(InputStream& stream, const std::string& nam
         size_t records = 0;
         for (const auto& table : tables.records)
             records += table.size();
-        logBrokenFile(
+        datafile::logBrokenFile(
             name, stream,
             datafile::count(tables.types.size(), "table type") + " and " + datafile::count(records, "record"),
             stream.failed() ? "" : mismatch);
@@ -168,7 +154,7 @@ bool EditorDataManager::loadGameData(InputStream& stream, const std::string& nam
 
 bool EditorDataManager::loadSystemVariates(InputStream& stream, const std::string& name) {
     if (stream.invalid()) {
-        logLoadFailed(name);
+        datafile::logLoadFailed(name);
         return false;
     }
     int count = stream.ReadJInt16();
@@ -186,8 +172,8 @@ bool EditorDataManager::loadSystemVariates(InputStream& stream, const std::strin
     variateValues_ = std::move(values);
     variateScopes_ = std::move(scopes);
     if (stream.failed()) {
-        logBrokenFile(name, stream,
-                      datafile::count(scoped, "variable scope") + " of " + std::to_string(count));
+        datafile::logBrokenFile(name, stream,
+                                datafile::count(scoped, "variable scope") + " of " + std::to_string(count));
         return false;
     }
     return true;

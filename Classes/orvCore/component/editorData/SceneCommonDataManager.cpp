@@ -1,6 +1,5 @@
 #include "orvCore/component/editorData/SceneCommonDataManager.h"
 
-#include "engine/services/log.h"
 #include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/GlobleConfig.h"
 #include "orvCore/component/base/InputStream.h"
@@ -13,8 +12,7 @@ void SceneCommonDataManager::initWithFile(const std::string& path) {
     installAnimationDataSource();
     InputStream stream(path);
     if (stream.invalid()) {
-        engine::log::debug("LoadFile :%s Failed!", path.c_str());
-        datafile::warnEmpty(path);
+        datafile::logLoadFailed(path);
         return;
     }
     if (!load(stream)) datafile::warnStopped(path, stream, datafile::count(actors_.size(), "actor"));

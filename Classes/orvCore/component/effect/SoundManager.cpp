@@ -4,7 +4,6 @@
 
 #include "engine/core/scheduler.h"
 #include "engine/services/audio.h"
-#include "engine/services/log.h"
 #include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
@@ -34,8 +33,7 @@ SoundManager::~SoundManager() {
 void SoundManager::initWithFile(const std::string& path) {
     InputStream stream(path);
     if (stream.invalid()) {
-        engine::log::debug("LoadFile :%s Failed!", path.c_str());
-        datafile::warnEmpty(path);
+        datafile::logLoadFailed(path);
         return;
     }
     if (!loadEditorSounds(stream))

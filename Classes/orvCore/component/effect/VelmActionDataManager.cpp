@@ -17,8 +17,7 @@ VelmActionDataManager::~VelmActionDataManager() = default;
 void VelmActionDataManager::initWithFile(const std::string& path) {
     InputStream stream(path);
     if (stream.invalid()) {
-        engine::log::debug("LoadFile :%s Failed!", path.c_str());
-        datafile::warnEmpty(path);
+        datafile::logLoadFailed(path);
         return;
     }
     if (!initWithStream(stream))

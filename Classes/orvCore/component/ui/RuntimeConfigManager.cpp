@@ -9,23 +9,27 @@
 
 namespace orv {
 
+namespace {
+
+// The names or ids of a class table list, in its order.
+template <class Key, class Creator>
+std::vector<Key> keysOf(const std::vector<std::pair<Key, Creator>>& entries) {
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (const auto& entry : entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+}  // namespace
+
 const std::vector<std::string>& RuntimeConfigManager::formNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> listed;
-        for (const auto& form : gameClassTable().forms)
-            listed.push_back(form.first);
-        return listed;
-    }();
+    static const std::vector<std::string> names = keysOf(gameClassTable().forms);
     return names;
 }
 
 const std::vector<int>& RuntimeConfigManager::sceneIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> listed;
-        for (const auto& scene : gameClassTable().scenes)
-            listed.push_back(scene.first);
-        return listed;
-    }();
+    static const std::vector<int> ids = keysOf(gameClassTable().scenes);
     return ids;
 }
 

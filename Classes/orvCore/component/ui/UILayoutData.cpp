@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/services/log.h"
 #include "orvCore/component/base/DataFileWarning.h"
 #include "orvCore/component/base/InputStream.h"
 
@@ -19,19 +18,6 @@ const UISourceControlData kNoControlData;
 
 // Fields every element carries in the file; kind-3 elements add three more.
 constexpr int kStoredFieldCount = 22;
-
-void logLoadFailed(const std::string& name) {
-    engine::log::debug("LoadFile :%s Failed!", name.c_str());
-    datafile::warnEmpty(name);
-}
-
-// The framework's own line, then the warning that says where the data stopped and what was kept.
-void logBrokenFile(const std::string& name, const InputStream& stream, const std::string& kept,
-                   const std::string& what = "") {
-    engine::log::debug("LoadFile :%s Failed! Data ends or breaks at byte %llu", name.c_str(),
-                       static_cast<unsigned long long>(stream.stoppedAt()));
-    datafile::warnStopped(name, stream, kept, what);
-}
 
 // Gives equal values one index of their pool, in order of first appearance.
 template <class Value, class Key = Value>
@@ -121,7 +107,7 @@ void linkFormTree(BlockTreeData* root, const std::map<std::string, BlockTreeData
 
 bool UILayoutData::loadUIData(InputStream& stream, const std::string& name) {
     if (stream.invalid()) {
-        logLoadFailed(name);
+        datafile::logLoadFailed(name);
         return false;
     }
     auto data = std::make_unique<FormData>();
@@ -175,14 +161,14 @@ bool UILayoutData::loadUIData(InputStream& stream, const std::string& name) {
     }
 
     const bool whole = !stream.failed();
-    if (!whole) logBrokenFile(name, stream, datafile::count(data->forms.size(), "form"));
+    if (!whole) datafile::logBrokenFile(name, stream, datafile::count(data->forms.size(), "form"));
     forms_ = std::move(data);
     return whole;
 }
 
 bool UILayoutData::loadUIControlData(InputStream& stream, const std::string& name) {
     if (stream.invalid()) {
-        logLoadFailed(name);
+        datafile::logLoadFailed(name);
         return false;
     }
     auto data = std::make_unique<ControlData>();
@@ -270,8 +256,8 @@ bool UILayoutData::loadUIControlData(InputStream& stream, const std::string& nam
 
     const bool whole = !stream.failed() && malformed.empty();
     if (!whole) {
-        logBrokenFile(name, stream, datafile::count(data->records.size(), "form"),
-                      stream.failed() ? "" : malformed);
+        datafile::logBrokenFile(name, stream, datafile::count(data->records.size(), "form"),
+                                stream.failed() ? "" : malformed);
     }
     controls_ = std::move(data);
     return whole;

@@ -276,11 +276,9 @@ ParticleSystemExtend::SubSystemList ParticleSystemExtend::makeSubSystemList(cons
     const int64_t each = record ? std::clamp(record->totalParticles, 1, kMaxParticles) : 1;
     SubSystemList list;
     if (!treeBudget().take(each * count, namePath)) return list;
-    // The children are paid for above: they grow on a budget of their own, then join the tree.
-    const std::shared_ptr<cc::ParticleTreeBudget> building = cc::ParticleTreeBudget::unlimited();
     list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        ParticleSystemQuadExtend* child = makeChild(name, namePath, building);
+        ParticleSystemQuadExtend* child = makeChild(name, namePath);
         if (!child) break;
         child->shareTreeBudget(budget_);
         add(child, zOrder);
@@ -289,12 +287,12 @@ ParticleSystemExtend::SubSystemList ParticleSystemExtend::makeSubSystemList(cons
     return list;
 }
 
-ParticleSystemQuadExtend* ParticleSystemExtend::makeChild(
-    const std::string& name, const std::string& namePath,
-    const std::shared_ptr<cc::ParticleTreeBudget>& building) const {
+ParticleSystemQuadExtend* ParticleSystemExtend::makeChild(const std::string& name,
+                                                          const std::string& namePath) const {
     ParticleSystemQuadExtend* child = ParticleSystemQuadExtend::create();
     if (!child) return nullptr;
-    child->shareTreeBudget(building);
+    // The caller has paid for the child: it grows on a budget without limit until it joins the tree.
+    child->shareTreeBudget(cc::ParticleTreeBudget::unlimited());
     child->setName(name);
     child->setOwnerGroup(getOwnerGroup());
     child->initWithExtendParticalDataNamePath(namePath);
@@ -336,15 +334,13 @@ void mirrorSubSystems(const ParticleSystemExtend& from, ParticleSystemExtend& to
 }  // namespace
 
 bool ParticleSystemExtend::makeSlotChildren(int extra, GrownLists& grown) {
-    // Paid for by the caller: the children grow on a budget of their own until they are taken.
-    const std::shared_ptr<cc::ParticleTreeBudget> building = cc::ParticleTreeBudget::unlimited();
     for (auto& [name, list] : subSystems_) {
         if (list.empty()) continue;
         ParticleSystemQuadExtend* model = list.front().get();
         SubSystemList children;
         children.reserve(static_cast<size_t>(extra));
         for (int i = 0; i < extra; ++i) {
-            ParticleSystemQuadExtend* child = makeChild(model->name(), model->getNamePath(), building);
+            ParticleSystemQuadExtend* child = makeChild(model->name(), model->getNamePath());
             if (!child) return false;
             // The new slots carry the same sub-systems as the others.
             mirrorSubSystems(*model, *child);

@@ -299,9 +299,9 @@ private:
     void pauseChildrenInSlot(int slot);
     SubSystemList makeSubSystemList(const std::string& name, const std::string& namePath, int zOrder,
                                     int count);
-    // A paused child on the record of the name path, growing on `building` until it joins a tree.
-    ParticleSystemQuadExtend* makeChild(const std::string& name, const std::string& namePath,
-                                        const std::shared_ptr<cc::ParticleTreeBudget>& building) const;
+    // A paused child on the record of the name path, paid for by the caller: it grows on a budget
+    // without limit until it joins a tree.
+    ParticleSystemQuadExtend* makeChild(const std::string& name, const std::string& namePath) const;
     // The particles one more slot costs in the sub-systems.
     int64_t slotParticles() const;
     bool growCapacity(int n);

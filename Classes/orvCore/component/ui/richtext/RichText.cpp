@@ -31,11 +31,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Text put into an attribute of the wrapping tag.
-std::string escapeAttribute(const std::string& text) {
-    return engine::xmlEscape(text);
-}
-
 bool isWhiteSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -93,7 +88,7 @@ const RichText::TagBehavior* RichText::findTagDescription(const std::string& tag
 }
 
 std::string RichText::escapeText(const std::string& text) {
-    return escapeAttribute(text);
+    return engine::xmlEscape(text);
 }
 
 // ---- Colour texts ----
@@ -186,8 +181,8 @@ RichText::~RichText() = default;
 bool RichText::appendXML(const std::string& xml) {
     char size[32];
     std::snprintf(size, sizeof size, "%f", getFontSize());
-    const std::string wrapped = "<font face=\"" + escapeAttribute(getFontFace()) + "\" size=\"" + size +
-                                "\" color=\"" + escapeAttribute(getFontColor()) + "\">" + xml + "</font>";
+    const std::string wrapped = "<font face=\"" + engine::xmlEscape(getFontFace()) + "\" size=\"" + size +
+                                "\" color=\"" + engine::xmlEscape(getFontColor()) + "\">" + xml + "</font>";
     MyXMLVisitor visitor(this);
     if (engine::XmlEvents::parse(wrapped, visitor)) return true;
     engine::log::debug("RichText: the markup is not well formed: %s", xml.c_str());

@@ -35,8 +35,7 @@ void TeachDataManager::initWithFile(const std::string& path) {
 
 bool TeachDataManager::loadTeachData(InputStream& stream, const std::string& name) {
     if (stream.invalid()) {
-        engine::log::debug("LoadFile :%s Failed!", name.c_str());
-        datafile::warnEmpty(name);
+        datafile::logLoadFailed(name);
         return false;
     }
     std::map<int32_t, int32_t> seenIntegers;
