@@ -113,31 +113,20 @@ bool FallingItemLogic::update(GameLayer& layer) {
     if (!layer.levelModel) return false;
     LevelModel& model = *layer.levelModel;
     layer.resetBubbleState();
-    if (!model.markHeldGroups(layer.rowCount + 1)) return false;
-    bool fell = false;
-    std::vector<IntCoord> group;
     // The fly-balls of every falling group: they may only go to cells held by bubbles that stay, so
     // they are placed once every group that falls in this search is marked.
     std::vector<IntCoord> flyCells;
-    for (int row = layer.rowCount + 1; row >= 0; --row) {
-        for (int col = 0; col < LevelModel::kCols; ++col) {
-            const TileModel& tile = model.tileAt(row, col);
-            if (!tile.occupied() || tile.searchMark != 0 || tile.dropMark != 0) continue;
-            group.clear();
-            model.findContactBubble({row, col}, -1, false, group);
-            if (!groupFalls(model, group)) continue;
-            fell = true;
-            for (const IntCoord& cell : group) {
-                TileModel* member = model.tile(cell);
-                if (!member || member->dropMark != 0) continue;
-                if (member->get(Property::FlyBall) != 0)
-                    flyCells.push_back(cell);
-                else
-                    queueFalling(layer, cell);
-                member->dropMark = 1;
-            }
+    const bool fell = forEachFallingGroup(model, layer.rowCount + 1, [&](const LevelModel::CellList& group) {
+        for (const IntCoord& cell : group) {
+            TileModel* member = model.tile(cell);
+            if (!member || member->dropMark != 0) continue;
+            if (member->get(Property::FlyBall) != 0)
+                flyCells.push_back(cell);
+            else
+                queueFalling(layer, cell);
+            member->dropMark = 1;
         }
-    }
+    });
     if (!flyCells.empty()) placeFlyBalls(layer, flyCells);
     return fell;
 }

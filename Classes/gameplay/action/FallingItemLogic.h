@@ -11,9 +11,9 @@
 
 #include "gameplay/action/GameBoardActionDataSet.h"
 #include "gameplay/board/IntCoord.h"
+#include "gameplay/board/LevelModel.h"
 
 class GameLayer;
-class LevelModel;
 
 class FallingItemLogic {
 public:
@@ -37,7 +37,32 @@ public:
     // A group falls when none of it is in row 0 and it holds no cloud or only clouds (clouds hold up
     // the bubbles around them).
     static bool groupFalls(const LevelModel& model, const std::vector<IntCoord>& group);
+    // The scan of the falling search, over rows lastRow up to 0 with the search marks cleared: every
+    // group it starts at (an occupied, unmarked bubble not to drop) is taken whole with
+    // findContactBubble(cell, -1, false), and `fallen` gets each that falls, in scan order. The groups
+    // that stay are marked first (markHeldGroups). True when some group fell.
+    template <class Fallen>
+    static bool forEachFallingGroup(LevelModel& model, int lastRow, Fallen&& fallen);
     // The forward shuffle of the fly-ball destinations: a minimal-standard generator (48271,
     // 2147483647) seeded with the seed modulo 2147483647, 1 when that is 0.
     static void shuffle(std::vector<IntCoord>& cells, uint32_t seed);
 };
+
+template <class Fallen>
+bool FallingItemLogic::forEachFallingGroup(LevelModel& model, int lastRow, Fallen&& fallen) {
+    if (!model.markHeldGroups(lastRow)) return false;
+    bool fell = false;
+    LevelModel::CellList group;
+    for (int row = lastRow; row >= 0; --row) {
+        for (int col = 0; col < LevelModel::kCols; ++col) {
+            const TileModel& tile = model.tileAt(row, col);
+            if (!tile.occupied() || tile.searchMark != 0 || tile.dropMark != 0) continue;
+            group.clear();
+            model.findContactBubble({row, col}, -1, false, group);
+            if (!groupFalls(model, group)) continue;
+            fell = true;
+            fallen(group);
+        }
+    }
+    return fell;
+}

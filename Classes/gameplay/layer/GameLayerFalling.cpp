@@ -78,22 +78,14 @@ void GameLayer::findDroppingBubble() {
     flyingCells.clear();
     if (!levelModel) return;
     resetBubbleState();
-    if (!levelModel->markHeldGroups(rowCount + 1)) return;
-    std::vector<IntCoord> group;
-    for (int row = rowCount + 1; row >= 0; --row) {
-        for (int col = 0; col < LevelModel::kCols; ++col) {
-            const TileModel& tile = levelModel->tileAt(row, col);
-            if (!tile.occupied() || tile.searchMark != 0 || tile.dropMark != 0) continue;
-            group.clear();
-            levelModel->findContactBubble({row, col}, -1, false, group);
-            if (!FallingItemLogic::groupFalls(*levelModel, group)) continue;
+    FallingItemLogic::forEachFallingGroup(
+        *levelModel, rowCount + 1, [this](const LevelModel::CellList& group) {
             for (const IntCoord& cell : group) {
                 const TileModel& member = levelModel->tileAt(cell);
                 if (member.dropMark != 0) continue;
                 (member.get(Property::FlyBall) != 0 ? flyingCells : fallingCells).push_back(cell);
             }
-        }
-    }
+        });
 }
 
 void GameLayer::flyFireEnergy(GameBoardActionDataSet& action) {

@@ -2,7 +2,6 @@
 // board at once: every destruction or change becomes a board action on the destruction list, which
 // the destruction runner (DestroyItemLogic) plays out and which calls back here for chain effects.
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 #include "engine/core/actions/act.h"
@@ -106,18 +105,6 @@ bool GameLayer::doEffectAtByMatchAt(const IntCoord& cell) {
     // The overlay goes with its bubble.
     if (tile->get(Property::Laser) > 0) endLaserAni(cell);
     return false;
-}
-
-void GameLayer::endLaserAni(const IntCoord& cell) {
-    const auto it = laserAnis.find(cell);
-    if (it == laserAnis.end()) return;
-    cc::Spine* overlay = it->second;
-    laserAnis.erase(it);
-    if (!overlay) return;
-    char clip[32];
-    std::snprintf(clip, sizeof clip, "00%d_dead", levelModel ? levelModel->tileAt(cell).type() : 0);
-    overlay->setAnimation(0, clip, false);
-    overlay->setCompleteListener([overlay](cc::TrackEntry*) { overlay->detach(true); });
 }
 
 void GameLayer::doDeleteAtByMatchAt(const IntCoord& cell, DeleteType type, float delay) {

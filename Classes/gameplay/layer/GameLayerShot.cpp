@@ -419,6 +419,16 @@ void GameLayer::removeLaserAni(const IntCoord& cell) {
     laserAnis.erase(it);
 }
 
+void GameLayer::endLaserAni(const IntCoord& cell) {
+    const auto it = laserAnis.find(cell);
+    if (it == laserAnis.end()) return;
+    cc::Spine* overlay = it->second;
+    laserAnis.erase(it);
+    if (!overlay) return;
+    overlay->setAnimation(0, laserClip(levelModel ? levelModel->tileAt(cell).type() : 0, "dead"), false);
+    overlay->setCompleteListener([overlay](cc::TrackEntry*) { overlay->detach(true); });
+}
+
 void GameLayer::startLaserChecked(Bubble* ball) {
     if (!levelModel || !ball) return;
     std::vector<IntCoord> lasers;
