@@ -373,29 +373,23 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
 
 bool SqliteSettings::loadRows(std::string& reason, int& code) {
     values_.clear();
+    auto readFailed = [&] {
+        code = sqlite3_extended_errcode(db_);
+        reason = std::string("read: ") + sqlite3_errmsg(db_);
+        return false;
+    };
     // A database without the table (read without making it) holds no values.
     sqlite3_stmt* table = nullptr;
     code = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'", -1,
                               &table, nullptr);
-    if (code != SQLITE_OK) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+    if (code != SQLITE_OK) return readFailed();
     code = sqlite3_step(table);
     sqlite3_finalize(table);
     if (code == SQLITE_DONE) return true;
-    if (code != SQLITE_ROW) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+    if (code != SQLITE_ROW) return readFailed();
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &select, nullptr) != SQLITE_OK) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &select, nullptr) != SQLITE_OK)
+        return readFailed();
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -439,10 +433,8 @@ bool SqliteSettings::loadRows(std::string& reason, int& code) {
     }
     sqlite3_finalize(select);
     if (code != SQLITE_DONE) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
         values_.clear();
-        return false;
+        return readFailed();
     }
     return true;
 }
