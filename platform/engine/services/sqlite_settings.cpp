@@ -304,13 +304,16 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
                       : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                                                    : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     code = sqlite3_open_v2(name.c_str(), &db_, flags, vfs_);
+    // A file that failed is left as it was found: no checkpoint into it on close.
+    auto leave = [&](OpenResult result) {
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        closeFile();
+        return result;
+    };
     auto fail = [&](const char* step) {
         code = db_ ? sqlite3_extended_errcode(db_) : code;
-        // A file that failed is left as it was found: no checkpoint into it on close.
-        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         reason = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-        closeFile();
-        return isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+        return leave(isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable);
     };
     if (code != SQLITE_OK) return fail("open");
     sqlite3_extended_result_codes(db_, 1);
@@ -332,9 +335,7 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
         if (code != SQLITE_DONE) return fail("check");
         if (!healthy) {
             reason = "quick_check failed";
-            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            closeFile();
-            return OpenResult::Damaged;
+            return leave(OpenResult::Damaged);
         }
     }
 
@@ -360,11 +361,8 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
             return fail("table");
         }
     }
-    if (readRows && !loadRows(reason, code)) {
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        closeFile();
-        return isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
-    }
+    if (readRows && !loadRows(reason, code))
+        return leave(isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable);
     if (access == Access::ReadWrite && !prepareStatements()) return fail("statements");
     path_ = path;
     writable_ = access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
