@@ -78,6 +78,11 @@ struct LoopbackServer::State {
     std::map<std::pair<std::string, std::string>, ScriptedReply> routes;
     std::vector<RecordedRequest> requests;
 
+    // Waits the seconds under the held lock, ending early when the server stops; true when it stopped.
+    bool pauseUnlessStopped(std::unique_lock<std::mutex>& lock, double seconds) {
+        return stopping.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped; });
+    }
+
     void handle(const httplib::Request& req, httplib::Response& res) {
         RecordedRequest record;
         record.method = req.method;
@@ -97,10 +102,7 @@ struct LoopbackServer::State {
             auto it = routes.find({req.method, record.path});
             if (it == routes.end()) it = routes.find({"*", record.path});
             if (it != routes.end()) reply = it->second;
-            if (reply.delaySeconds > 0) {
-                stopping.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds),
-                                  [this] { return stopped; });
-            }
+            if (reply.delaySeconds > 0) pauseUnlessStopped(lock, reply.delaySeconds);
         }
         if (reply.closeWithoutReply) {
             shutDownConnection(port, req.remote_port);
@@ -116,10 +118,7 @@ struct LoopbackServer::State {
                                      [this, body, pause](size_t offset, size_t, httplib::DataSink& sink) {
                                          {
                                              std::unique_lock<std::mutex> lock(mutex);
-                                             if (stopping.wait_for(lock, std::chrono::duration<double>(pause),
-                                                                   [this] { return stopped; })) {
-                                                 return false;
-                                             }
+                                             if (pauseUnlessStopped(lock, pause)) return false;
                                          }
                                          return sink.write(body->data() + offset,
                                                            std::min<size_t>(2, body->size() - offset));

@@ -258,9 +258,8 @@ std::vector<Ptr<Listener>> Events::ordered(Listener::Kind kind, const std::strin
             }
         }
         numberVisitOrder(roots);
-        auto rank = [&](const Node* n) { return visitRank(n); };
         std::stable_sort(bound.begin(), bound.end(), [&](const Listener* a, const Listener* b) {
-            const size_t ra = rank(a->node_), rb = rank(b->node_);
+            const size_t ra = visitRank(a->node_), rb = visitRank(b->node_);
             return ra != rb ? ra > rb : a->order_ < b->order_;
         });
     }

@@ -429,7 +429,10 @@ bool decodePixels(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, 
 }
 
 Image* Image::fromFile(const std::string& name) {
-    std::vector<uint8_t> bytes = Files::instance().readBytes(name);
+    return fromFileBytes(Files::instance().readBytes(name), name);
+}
+
+Image* Image::fromFileBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.empty()) {
         log::tagged("engine", log::Level::Warn, "image: cannot read \"%s\"", name.c_str());
         return nullptr;

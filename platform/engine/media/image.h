@@ -29,6 +29,8 @@ public:
     static Image* decode(const uint8_t* data, size_t size);
     // The image of a file read through Files; null when missing or not an image.
     static Image* fromFile(const std::string& name);
+    // The same for the bytes already read from file `name` (empty: it could not be read).
+    static Image* fromFileBytes(const std::vector<uint8_t>& bytes, const std::string& name);
     // Raw RGBA pixels (w * h * 4 bytes); null for a size mismatch or sides out of range.
     static Image* fromRgba(std::vector<uint8_t> rgba, int width, int height, bool premultiplied);
 

@@ -83,8 +83,7 @@ Texture* TextureStore::load(const std::string& name) {
     if (readPngInfo(bytes.data(), bytes.size(), png)) {
         texture = add(Texture::withPngFile(std::move(bytes), png), path);
     } else {
-        Image* image = bytes.empty() ? nullptr : Image::decode(bytes);
-        if (bytes.empty()) log::tagged("engine", log::Level::Warn, "image: cannot read \"%s\"", path.c_str());
+        Image* image = Image::fromFileBytes(bytes, path);
         if (!image) {
             log::tagged("engine", log::Level::Warn, "texture store: \"%s\" is not an image", name.c_str());
             return nullptr;

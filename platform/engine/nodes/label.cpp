@@ -107,15 +107,19 @@ bool Label::initSystem(const std::string& font, float size, const std::string& t
 bool Label::initBitmap(const std::string& fontFile, const std::string& text, TextHAlign align,
                        float maxLineWidth) {
     if (!fontFileExists(fontFile, "bitmap")) return false;
-    kind_ = Kind::Bitmap;
-    bitmapFont_ = fontFile;
-    const float size = TextMetrics::current().bitmapFontSize(fontFile);
-    bitmapSize_ = size > 0 ? size : kDefaultBitmapFontSize;
+    useBitmapFont(fontFile);
     hAlign_ = align;
     maxLineWidth_ = std::max(0.f, sane(maxLineWidth));
     text_ = text;
     codePoints_ = utf8::decode(text);
     return init();
+}
+
+void Label::useBitmapFont(const std::string& fontFile) {
+    kind_ = Kind::Bitmap;
+    bitmapFont_ = fontFile;
+    const float size = TextMetrics::current().bitmapFontSize(fontFile);
+    bitmapSize_ = size > 0 ? size : kDefaultBitmapFontSize;
 }
 
 void Label::applyTtfStyles() {
@@ -164,10 +168,7 @@ void Label::setSystemFontSize(float size) {
 bool Label::setBitmapFontPath(const std::string& fontFile) {
     if (kind_ == Kind::Bitmap && fontFile == bitmapFont_) return true;
     if (!fontFileExists(fontFile, "bitmap")) return false;
-    kind_ = Kind::Bitmap;
-    bitmapFont_ = fontFile;
-    const float size = TextMetrics::current().bitmapFontSize(fontFile);
-    bitmapSize_ = size > 0 ? size : kDefaultBitmapFontSize;
+    useBitmapFont(fontFile);
     relayout();
     return true;
 }

@@ -172,6 +172,8 @@ public:
     void draw(DrawRecorder& recorder, const Mat4& world, uint32_t flags) override;
 
 private:
+    // Switches to the bitmap font file, at the size its info line gives (the default without one).
+    void useBitmapFont(const std::string& fontFile);
     void applyTtfStyles();
     void relayout();
     std::vector<TextLine> layoutAt(float size) const;

@@ -302,31 +302,33 @@ void Client::pump() {
                                [&](const auto& t) { return t->easy == message->easy_handle; });
         if (it == transfers_.end()) continue;
         const CURLcode result = message->data.result;  // read before the handle goes
-        std::unique_ptr<Transfer> transfer = std::move(*it);
-        transfers_.erase(it);
-        curl_multi_remove_handle(multi, transfer->easy);
+        std::unique_ptr<Transfer> transfer = takeTransfer(static_cast<size_t>(it - transfers_.begin()));
         finish(transfer.get(), result);
     }
 }
 
 void Client::endOverdue() {
     const int64_t now = clock().steadyNanos();
-    auto* multi = static_cast<CURLM*>(multi_);
     for (size_t i = 0; i < transfers_.size();) {
         Transfer& t = *transfers_[i];
         if (t.deadline == 0 || now < t.deadline) {
             ++i;
             continue;
         }
-        std::unique_ptr<Transfer> transfer = std::move(transfers_[i]);
-        transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
-        curl_multi_remove_handle(multi, transfer->easy);
+        std::unique_ptr<Transfer> transfer = takeTransfer(i);
         // In libcurl's own words for its timer.
         std::snprintf(transfer->errorBuffer, sizeof transfer->errorBuffer,
                       "Operation timed out after %lld milliseconds with %zu bytes received",
                       static_cast<long long>((now - transfer->started) / 1000000), transfer->body.size());
         finish(transfer.get(), CURLE_OPERATION_TIMEDOUT);
     }
+}
+
+std::unique_ptr<Client::Transfer> Client::takeTransfer(size_t index) {
+    std::unique_ptr<Transfer> transfer = std::move(transfers_[index]);
+    transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    return transfer;
 }
 
 void Client::finish(Transfer* t, int resultCode) {

@@ -169,6 +169,8 @@ public:
 private:
     struct Transfer;
     struct Ticket;
+    // Takes the transfer out of the list and off the multi handle, for the caller to finish.
+    std::unique_ptr<Transfer> takeTransfer(size_t index);
     void finish(Transfer* transfer, int result);
     // Ends the transfers whose time limit has passed, as timed out.
     void endOverdue();

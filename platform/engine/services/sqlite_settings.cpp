@@ -304,13 +304,16 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
                       : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                                                    : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     code = sqlite3_open_v2(name.c_str(), &db_, flags, vfs_);
+    // A file that failed is left as it was found: no checkpoint into it on close.
+    auto leave = [&](OpenResult result) {
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        closeFile();
+        return result;
+    };
     auto fail = [&](const char* step) {
         code = db_ ? sqlite3_extended_errcode(db_) : code;
-        // A file that failed is left as it was found: no checkpoint into it on close.
-        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         reason = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-        closeFile();
-        return isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+        return leave(isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable);
     };
     if (code != SQLITE_OK) return fail("open");
     sqlite3_extended_result_codes(db_, 1);
@@ -332,9 +335,7 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
         if (code != SQLITE_DONE) return fail("check");
         if (!healthy) {
             reason = "quick_check failed";
-            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            closeFile();
-            return OpenResult::Damaged;
+            return leave(OpenResult::Damaged);
         }
     }
 
@@ -360,11 +361,8 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
             return fail("table");
         }
     }
-    if (readRows && !loadRows(reason, code)) {
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        closeFile();
-        return isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
-    }
+    if (readRows && !loadRows(reason, code))
+        return leave(isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable);
     if (access == Access::ReadWrite && !prepareStatements()) return fail("statements");
     path_ = path;
     writable_ = access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
@@ -373,29 +371,23 @@ SqliteSettings::OpenResult SqliteSettings::openFile(const std::string& path, Acc
 
 bool SqliteSettings::loadRows(std::string& reason, int& code) {
     values_.clear();
+    auto readFailed = [&] {
+        code = sqlite3_extended_errcode(db_);
+        reason = std::string("read: ") + sqlite3_errmsg(db_);
+        return false;
+    };
     // A database without the table (read without making it) holds no values.
     sqlite3_stmt* table = nullptr;
     code = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'", -1,
                               &table, nullptr);
-    if (code != SQLITE_OK) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+    if (code != SQLITE_OK) return readFailed();
     code = sqlite3_step(table);
     sqlite3_finalize(table);
     if (code == SQLITE_DONE) return true;
-    if (code != SQLITE_ROW) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+    if (code != SQLITE_ROW) return readFailed();
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &select, nullptr) != SQLITE_OK) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
-        return false;
-    }
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &select, nullptr) != SQLITE_OK)
+        return readFailed();
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -439,10 +431,8 @@ bool SqliteSettings::loadRows(std::string& reason, int& code) {
     }
     sqlite3_finalize(select);
     if (code != SQLITE_DONE) {
-        code = sqlite3_extended_errcode(db_);
-        reason = std::string("read: ") + sqlite3_errmsg(db_);
         values_.clear();
-        return false;
+        return readFailed();
     }
     return true;
 }
