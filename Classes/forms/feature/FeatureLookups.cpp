@@ -24,11 +24,9 @@ std::vector<cc::AnimationID> itemIcons(const std::vector<int>& itemIds) {
 
 const TMission* timeLimitRecord() {
     const MissionSystem* missions = MissionSystem::getInstance();
-    const std::vector<TMission>* list =
-        missions->tListType == 1 ? missions->tMissionList1 : missions->tMissionList2;
-    if (!list || missions->tIndex < 0 || static_cast<size_t>(missions->tIndex) >= list->size())
-        return nullptr;
-    return &(*list)[static_cast<size_t>(missions->tIndex)];
+    const std::vector<TMission>& list = missions->timeLimitList();
+    if (missions->tIndex < 0 || static_cast<size_t>(missions->tIndex) >= list.size()) return nullptr;
+    return &list[static_cast<size_t>(missions->tIndex)];
 }
 
 }  // namespace orv::feature

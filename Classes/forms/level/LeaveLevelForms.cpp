@@ -6,38 +6,28 @@
 #include "orvCore/component/ui/UIBase.h"
 
 namespace orv {
-namespace levelsteps {
 
 namespace {
 
 cc::UIBase* optionalChild(cc::UIBase* form, const char* name) {
-    return name ? child(form, name) : nullptr;
+    return name ? levelsteps::child(form, name) : nullptr;
 }
 
 }  // namespace
 
-int buildLeaveLevelForm(cc::UIBase* form, ADsLogic::VideoTrackType videoKind, const char* plain,
-                        const char* alternative, const char* waiting) {
-    const bool challenge = isChallenge();
-    const int choice = drawLayoutChoice();
-    cc::UIBase* video = child(form, choice == 1 ? "bt4" : "bt5");
-    setShown(child(form, choice == 1 ? "bt5" : "bt4"), false);
-    ADsLogic::adBtnVisibleLogic(videoKind, optionalChild(form, plain), video, optionalChild(form, waiting),
-                                optionalChild(form, alternative), !challenge);
-    setText(child(form, "tb5"), levelTitle());
-    setShown(child(form, "tb6"), true);
-    const int d = difficulty();
-    showBoard(form, d, {7, 12});
-    colourLabels(form, d, "tb5", {"tb4"}, {"tb6"});
-    return choice;
-}
-
-}  // namespace levelsteps
-
 void LeaveLevelForm::build(cc::CustomControlCreateFuncParameters&& params, ADsLogic::VideoTrackType videoKind,
                            const char* plain, const char* alternative, const char* waiting) {
     initWith(std::move(params));
-    layoutChoice_ = levelsteps::buildLeaveLevelForm(this, videoKind, plain, alternative, waiting);
+    layoutChoice_ = levelsteps::drawLayoutChoice();
+    cc::UIBase* video = levelsteps::child(this, layoutChoice_ == 1 ? "bt4" : "bt5");
+    levelsteps::setShown(levelsteps::child(this, layoutChoice_ == 1 ? "bt5" : "bt4"), false);
+    ADsLogic::adBtnVisibleLogic(videoKind, optionalChild(this, plain), video, optionalChild(this, waiting),
+                                optionalChild(this, alternative), !levelsteps::isChallenge());
+    levelsteps::setText(levelsteps::child(this, "tb5"), levelsteps::levelTitle());
+    levelsteps::setShown(levelsteps::child(this, "tb6"), true);
+    const int d = levelsteps::difficulty();
+    levelsteps::showBoard(this, d, {7, 12});
+    initLabel(d, false);
 }
 
 void LeaveLevelForm::setVideoButtonEndCallback(cc::UITouchCallback callback) {

@@ -18,14 +18,6 @@ namespace orv {
 
 class UIFormItemlist;
 
-namespace levelsteps {
-
-// The buttons of the ad logic for the form (null names: no such button); answers the layout choice.
-int buildLeaveLevelForm(cc::UIBase* form, ADsLogic::VideoTrackType videoKind, const char* plain,
-                        const char* alternative, const char* waiting);
-
-}  // namespace levelsteps
-
 class LeaveLevelForm : public cc::UICustomBase {
 public:
     // Both video buttons, "bt4" and "bt5".
@@ -39,7 +31,8 @@ public:
     int getLayoutChoice() const { return layoutChoice_; }
 
 protected:
-    // Builds the form from the pack, then its buttons through buildLeaveLevelForm.
+    // Builds the form from the pack, then draws the layout choice and lets the ad logic choose the
+    // buttons (null names: no such button).
     void build(cc::CustomControlCreateFuncParameters&& params, ADsLogic::VideoTrackType videoKind,
                const char* plain, const char* alternative, const char* waiting);
 

@@ -8,6 +8,7 @@
 #include "engine/services/log.h"
 #include "forms/feature/UIFormWinStreak.h"
 #include "forms/feature/UIFormWinStreakTips.h"
+#include "forms/level/LeaveLevelForms.h"
 #include "forms/level/LevelFlowRules.h"
 #include "forms/level/LevelFormSteps.h"
 #include "forms/level/UIFormExit.h"
@@ -49,6 +50,26 @@ void toMainMenu() {
 template <class Form>
 Form* popUp() {
     return dynamic_cast<Form*>(cc::UIManager::getInstance()->popUpFormByName(Form::kFormName, false));
+}
+
+// The video buttons of the restart confirmation and the quit dialog: past the streak warning (when a
+// streak runs) the dialog shows its waiting note "or5" and closes, and the restart video of the
+// reward kind is asked for.
+void offerVideoRestart(UIFormGame* hud, LeaveLevelForm* dialog, ADsLogic::VideoTrackType tracked,
+                       int rewardKind) {
+    cc::WeakNodeRef<UIFormGame> self(hud);
+    cc::WeakNodeRef<LeaveLevelForm> weak(dialog);
+    dialog->setVideoButtonEndCallback([self, weak, tracked, rewardKind](cc::UIBase*) {
+        UIFormGame* form = self.get();
+        if (!form) return;
+        form->checkWinStreakInterrupt(
+            [tracked, rewardKind] { levelsteps::requestRewardVideo(tracked, rewardKind); },
+            [weak] {
+                if (LeaveLevelForm* live = weak.get())
+                    levelsteps::setShown(levelsteps::child(live, "or5"), true);
+                closePopUp(weak.get());
+            });
+    });
 }
 
 }  // namespace
@@ -96,17 +117,7 @@ void UIFormGame::showRestartConfirm() {
     confirm->setExitButtonEndCallback([self, restart, close](cc::UIBase*) {
         if (UIFormGame* form = self.get()) form->checkWinStreakInterrupt(restart, close);
     });
-    confirm->setVideoButtonEndCallback([self, weak](cc::UIBase*) {
-        UIFormGame* form = self.get();
-        if (!form) return;
-        form->checkWinStreakInterrupt(
-            [] { levelsteps::requestRewardVideo(ADsLogic::RetryLevelIn, kRestartReward); },
-            [weak] {
-                if (UIFormRestart* live = weak.get())
-                    levelsteps::setShown(levelsteps::child(live, "or5"), true);
-                closePopUp(weak.get());
-            });
-    });
+    offerVideoRestart(this, confirm, ADsLogic::RetryLevelIn, kRestartReward);
     videoRestartProp_ = confirm->getLayoutChoice() == 1;
     checkFullAD(levelflow::OccasionRetry);
 }
@@ -154,16 +165,7 @@ void UIFormGame::showExitDialog() {
     dialog->setRestartButtonEndCallback([self, restart, close](cc::UIBase*) {
         if (UIFormGame* form = self.get()) form->checkWinStreakInterrupt(restart, close);
     });
-    dialog->setVideoButtonEndCallback([self, weak](cc::UIBase*) {
-        UIFormGame* form = self.get();
-        if (!form) return;
-        form->checkWinStreakInterrupt(
-            [] { levelsteps::requestRewardVideo(ADsLogic::RetryPause, kExitRestartReward); },
-            [weak] {
-                if (UIFormExit* live = weak.get()) levelsteps::setShown(levelsteps::child(live, "or5"), true);
-                closePopUp(weak.get());
-            });
-    });
+    offerVideoRestart(this, dialog, ADsLogic::RetryPause, kExitRestartReward);
     videoRestartProp_ = dialog->getLayoutChoice() == 1;
     checkFullAD(levelflow::OccasionExit);
 }

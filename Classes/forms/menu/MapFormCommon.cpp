@@ -144,11 +144,7 @@ bool versionLess(const std::string& a, const std::string& b) {
     const size_t n = std::max(x.size(), y.size());
     x.resize(n);  // a missing part counts 0
     y.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        if (partLess(x[k], y[k])) return true;
-        if (partLess(y[k], x[k])) return false;
-    }
-    return false;
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), partLess);
 }
 
 bool ratingDue(int top, int startLevel, int intervalLevel) {

@@ -44,17 +44,13 @@ UIFormFreeCoin::UIFormFreeCoin(cc::CustomControlCreateFuncParameters&& params) {
 
     for (const char* name : {"bt3", "bt5", "bt1"}) {
         if (cc::UIBase* button = findChildByName(kFormName, name))
-            button->setTouchEndCallback([this](cc::UIBase*) { collectAndClose(); });
+            button->setTouchEndCallback([this](cc::UIBase*) { grantAndClose(1); });
     }
     if (cc::UIBase* watch = findChildByName(kFormName, "bt4"))
         watch->setTouchEndCallback([this](cc::UIBase* button) { onWatchVideo(button); });
 
     cc::UIManager::getInstance()->registerUIRefreshFunctionWithName("DoubleCoinVideoReward", this,
                                                                     [this] { grantAndClose(2); });
-}
-
-void UIFormFreeCoin::collectAndClose() {
-    grantAndClose(1);
 }
 
 void UIFormFreeCoin::grantAndClose(int multiplier) {

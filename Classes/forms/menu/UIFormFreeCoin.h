@@ -31,7 +31,8 @@ public:
 
 private:
     void onWatchVideo(cc::UIBase* button);
-    void collectAndClose();
+    // The reward at the multiplier (1 for a collect button, 2 for the watched video), once per form;
+    // the form closes.
     void grantAndClose(int multiplier);
 
     bool _videoOffered = false;

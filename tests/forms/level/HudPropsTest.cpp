@@ -25,6 +25,12 @@ protected:
         return form;
     }
     bool tap(Hud* form, const char* element) { return click(child(form, element)); }
+    // The level started with no bomb in stock (item 1) and the coins (item 0) for its shop.
+    Hud* startWithoutBombs(int coins) {
+        player().setItem(1, 0);
+        player().setItem(0, coins);
+        return startGame();
+    }
 };
 
 // A loaded stock bomb or fire ball that is never shot is not spent: the restart's reset and the
@@ -59,9 +65,7 @@ TEST_F(HudPropsTest, AnUnfiredStockPropGoesBackToTheStock) {
 // The shop's three props are the player's at once, and the broadcast of the purchase does not add
 // them a second time.
 TEST_F(HudPropsTest, APropBoughtInTheLevelIsStoredAtOnce) {
-    player().setItem(1, 0);
-    player().setItem(0, 500);
-    Hud* form = startGame();
+    Hud* form = startWithoutBombs(500);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(tap(form, "or11"));
     auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
@@ -80,9 +84,7 @@ TEST_F(HudPropsTest, APropBoughtInTheLevelIsStoredAtOnce) {
 
 // The shop's touch goes off at the first buy: a second touch-end before it has closed buys nothing.
 TEST_F(HudPropsTest, ASecondTapOnTheShopsBuyButtonChargesOnce) {
-    player().setItem(1, 0);
-    player().setItem(0, 500);
-    Hud* form = startGame();
+    Hud* form = startWithoutBombs(500);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(tap(form, "or11"));
     auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
@@ -386,9 +388,7 @@ protected:
 // The shop stays open under a later pop-up; a tap on that pop-up's button must not buy in the
 // shop below it.
 TEST_F(HudUnderPopUpsTest, ATapOnAPopUpOverTheItemShopBuysNothing) {
-    player().setItem(1, 0);
-    player().setItem(0, 600);
-    Hud* form = startGame();
+    Hud* form = startWithoutBombs(600);
     ASSERT_NE(form, nullptr);
     tapOn(form, "or11");  // the empty bomb slot offers the shop
     ASSERT_EQ(shopsOpen(), 1);
@@ -403,9 +403,7 @@ TEST_F(HudUnderPopUpsTest, ATapOnAPopUpOverTheItemShopBuysNothing) {
 }
 
 TEST_F(HudUnderPopUpsTest, TheHudTakesNoTapWhileAPopUpIsOpenAndGetsThemBackAsItCloses) {
-    player().setItem(1, 0);
-    player().setItem(0, 600);
-    Hud* form = startGame();
+    Hud* form = startWithoutBombs(600);
     ASSERT_NE(form, nullptr);
     tapOn(form, "or11");
     ASSERT_EQ(shopsOpen(), 1);

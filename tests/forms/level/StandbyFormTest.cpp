@@ -39,6 +39,17 @@ protected:
         return box && box->isChecked();
     }
     bool gameStarted() { return hud() != nullptr; }
+    // Level 1's form with prop 6 sold out and the coins (item 0) for its shop.
+    orv::UIFormStandby* openWithoutExtraShots(int coins) {
+        player().setItem(6, 0);
+        player().setItem(0, coins);
+        return open(1);
+    }
+    // Both prop boxes tapped: prop 6's "bt3", then prop 4's "bt4".
+    void tapBothBoxes(cc::UIBase* form) {
+        tap(form, "bt3");
+        tap(form, "bt4");
+    }
 };
 
 TEST_F(StandbyFormTest, ANormalLevelShowsItsBestStarsAndTitle) {
@@ -58,9 +69,7 @@ TEST_F(StandbyFormTest, ANormalLevelShowsItsBestStarsAndTitle) {
 }
 
 TEST_F(StandbyFormTest, AnEmptyPropBoxStaysUncheckedAndSellsThreeThatTickIt) {
-    player().setItem(6, 0);
-    player().setItem(0, 1000);
-    orv::UIFormStandby* form = open(1);
+    orv::UIFormStandby* form = openWithoutExtraShots(1000);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(shown(form, "or11"));
     tap(form, "bt3");
@@ -78,9 +87,7 @@ TEST_F(StandbyFormTest, AnEmptyPropBoxStaysUncheckedAndSellsThreeThatTickIt) {
 }
 
 TEST_F(StandbyFormTest, ASecondTapOnTheShopsBuyButtonChargesOnce) {
-    player().setItem(6, 0);
-    player().setItem(0, 1000);
-    orv::UIFormStandby* form = open(1);
+    orv::UIFormStandby* form = openWithoutExtraShots(1000);
     ASSERT_NE(form, nullptr);
     tap(form, "bt3");
     auto* shop = topPopUp<orv::UIFormItemshop>("itemshop");
@@ -99,8 +106,7 @@ TEST_F(StandbyFormTest, ASecondStartTakesNoFurtherProps) {
     player().setItem(4, 2);
     orv::UIFormStandby* form = open(2);
     ASSERT_NE(form, nullptr);
-    tap(form, "bt3");
-    tap(form, "bt4");
+    tapBothBoxes(form);
     ASSERT_TRUE(click(form->getStartButton()));
     EXPECT_FALSE(form->isTouchEnable());
     ASSERT_TRUE(click(form->getStartButton()));
@@ -114,8 +120,7 @@ TEST_F(StandbyFormTest, StartingWithBothBoxesTakesOneOfEachAndEntersTheLevel) {
     player().setItem(4, 1);
     orv::UIFormStandby* form = open(2);
     ASSERT_NE(form, nullptr);
-    tap(form, "bt3");
-    tap(form, "bt4");
+    tapBothBoxes(form);
     EXPECT_TRUE(checked(form, "bt3"));
     EXPECT_TRUE(checked(form, "bt4"));
     ASSERT_TRUE(click(form->getStartButton()));
