@@ -6,7 +6,6 @@
 
 #include "app/SdkCalls.h"
 #include "app/config/RemoteConfig.h"
-#include "app/net/FormEncoding.h"
 #include "app/net/Http.h"
 #include "app/sdk/BuildSettings.h"
 #include "app/sdk/SDKConfig.h"
@@ -14,6 +13,7 @@
 #include "engine/services/http.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/RapidJson.h"
+#include "orvCore/component/service/FormEncoding.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/SettingsKeys.h"
 #include "player/UserManager.h"

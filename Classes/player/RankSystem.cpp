@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "app/config/RemoteConfig.h"
-#include "app/net/FormEncoding.h"
 #include "app/net/Http.h"
 #include "app/sdk/SDKConfig.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 #include "orvCore/component/base/RapidJson.h"
+#include "orvCore/component/service/FormEncoding.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/Goods.h"
 #include "player/SettingsKeys.h"

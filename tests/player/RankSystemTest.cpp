@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "MetaGameFixture.h"
-#include "app/net/FormEncoding.h"
 #include "app/net/Http.h"
 #include "app/sdk/SDKConfig.h"
+#include "orvCore/component/service/FormEncoding.h"
 #include "player/SettingsKeys.h"
 #include "player/rundata/RunDataReaders.h"
 #include "testing/loopback_server.h"

@@ -1,12 +1,12 @@
 #include "app/net/DcUtil.h"
 
-#include "app/net/FormEncoding.h"
 #include "app/sdk/BuildSettings.h"
 #include "app/sdk/SDKConfig.h"
 #include "engine/services/http.h"
 #include "engine/services/log.h"
 #include "gameplay/level/GameData.h"
 #include "gameplay/level/LevelManager.h"
+#include "orvCore/component/service/FormEncoding.h"
 
 std::string DcUtil::dotUrl = BuildSettings::statisticsUrl;
 std::string DcUtil::hardStageAppId = BuildSettings::hardStageAppId;

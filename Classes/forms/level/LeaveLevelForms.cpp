@@ -30,7 +30,7 @@ void LeaveLevelForm::build(cc::CustomControlCreateFuncParameters&& params, ADsLo
     initLabel(d, false);
 }
 
-void LeaveLevelForm::setVideoButtonEndCallback(cc::UITouchCallback callback) {
+void LeaveLevelForm::setVideoButtonEndCallback(const cc::UITouchCallback& callback) {
     for (const char* name : {"bt4", "bt5"}) {
         if (cc::UIBase* button = levelsteps::child(this, name)) button->setTouchEndCallback(callback);
     }

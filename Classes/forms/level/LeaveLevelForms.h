@@ -21,7 +21,7 @@ class UIFormItemlist;
 class LeaveLevelForm : public cc::UICustomBase {
 public:
     // Both video buttons, "bt4" and "bt5".
-    void setVideoButtonEndCallback(cc::UITouchCallback callback);
+    void setVideoButtonEndCallback(const cc::UITouchCallback& callback);
     // The items row in "tb3"; the empty note "tb6" is hidden.
     void initWithItemList(const std::vector<UIFormItemlist*>& cells, engine::Sprite* badge);
     // The colours of "tb5", "tb4" and "tb6" by difficulty.

@@ -21,9 +21,9 @@
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
-#include "forms/menu/MainSceneUIType.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/base/Delegate.h"
+#include "player/rundata/MainSceneUIType.h"
 
 namespace cc {
 class UIBase;

@@ -25,7 +25,6 @@
 #include "forms/feature/UIFormDTimeMission.h"
 #include "forms/feature/UIFormRankTips.h"
 #include "forms/feature/UIFormWinStreak.h"
-#include "forms/menu/MainSceneUIType.h"
 #include "forms/menu/MapFormCommon.h"
 #include "forms/menu/MenuControls.h"
 #include "forms/menu/MenuRules.h"
@@ -45,6 +44,7 @@
 #include "player/Tools.h"
 #include "player/UserManager.h"
 #include "player/WinStreakSystem.h"
+#include "player/rundata/MainSceneUIType.h"
 #include "player/rundata/RunDataTypes.h"
 
 namespace orv::mapflow {

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "engine/core/math.h"
-#include "forms/menu/MainSceneUIType.h"
+#include "player/rundata/MainSceneUIType.h"
 
 namespace cc {
 class UIBase;

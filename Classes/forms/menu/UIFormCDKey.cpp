@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/net/FormEncoding.h"
 #include "app/net/Http.h"
 #include "app/sdk/SDKConfig.h"
 #include "engine/services/log.h"
@@ -11,6 +10,7 @@
 #include "forms/menu/MenuMessages.h"
 #include "forms/menu/MenuTempForms.h"
 #include "forms/menu/RedeemReply.h"
+#include "orvCore/component/service/FormEncoding.h"
 #include "orvCore/component/ui/UIButton.h"
 #include "orvCore/component/ui/UIEditBox.h"
 #include "orvCore/component/ui/WeakNodeRef.h"

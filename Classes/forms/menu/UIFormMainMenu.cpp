@@ -1,13 +1,13 @@
 #include "forms/menu/UIFormMainMenu.h"
 
 #include "forms/menu/CXPageView.h"
-#include "forms/menu/MainSceneUIType.h"
 #include "forms/menu/MapFormFlows.h"
 #include "forms/menu/TileMap.h"
 #include "forms/menu/UIFormIconFly.h"
 #include "orvCore/component/ui/UIManager.h"
 #include "player/LeaderboardSystem.h"
 #include "player/UserManager.h"
+#include "player/rundata/MainSceneUIType.h"
 #include "player/rundata/RunDataManager.h"
 #include "player/rundata/RunDataReaders.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "forms/menu/MainSceneUIType.h"
 #include "orvCore/component/base/CreateT.h"
 #include "orvCore/component/ui/UICustomBase.h"
+#include "player/rundata/MainSceneUIType.h"
 
 class CXPageDelegate;
 class CXPageView;

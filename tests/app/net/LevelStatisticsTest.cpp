@@ -5,12 +5,12 @@
 #include <map>
 
 #include "app/net/DcUtil.h"
-#include "app/net/FormEncoding.h"
 #include "app/net/LevelInfo.h"
 #include "app/sdk/SDKConfig.h"
 #include "gameplay/level/GameData.h"
 #include "gameplay/level/LevelManager.h"
 #include "orvCore/component/base/RapidJson.h"
+#include "orvCore/component/service/FormEncoding.h"
 #include "testing/harness.h"
 #include "testing/loopback_server.h"
 

@@ -6,10 +6,10 @@
 #include "ChallengeFixture.h"
 #include "engine/services/clock.h"
 #include "engine/services/settings.h"
-#include "forms/menu/MainSceneUIType.h"
 #include "forms/menu/UIFormNewMainMenu.h"
 #include "player/MissionSystem.h"
 #include "player/SettingsKeys.h"
+#include "player/rundata/MainSceneUIType.h"
 
 namespace {
 
