@@ -164,7 +164,10 @@ void DestroyItemLogic::runGameItemSingleColorDeleted(GameLayer& layer, GameBoard
     TileModel* tile = layer.levelModel->tile(action.coord);
     if (!tile || !isColor(action.color)) return;
     layer.dyeingColorBySingleColorBubble(action.coord, action.color);
-    tile->setType(action.color);
+    // A dye that reached the plain bubble after it went off has recoloured it since: the cell takes
+    // the colour its bubble shows, so cell and node agree whichever came last.
+    const Bubble* shown = layer.bubbleAt(action.coord);
+    tile->setType(shown && isColor(shown->getTypeId()) ? shown->getTypeId() : action.color);
 }
 
 void DestroyItemLogic::runGameItemRainbowDeleted(GameLayer& layer, GameBoardActionDataSet& action) {

@@ -347,6 +347,30 @@ TEST_F(MatchingOnTheBoard, TwoDyesOfACellWithoutANodeLeaveItShowingTheLast) {
     EXPECT_EQ(layer->bubbleAt(cell)->getTypeId(), 4);
 }
 
+// A single-colour bubble that goes off becomes a plain bubble of the colour it shows; a dye of the
+// cell while that runs, before or after the bubble changed, leaves cell and node showing the dye's
+// colour.
+TEST_F(MatchingOnTheBoard, ADyeWhileASingleColourGoesOffLeavesCellAndNodeAgreeing) {
+    for (const bool dyeFirst : {false, true}) {
+        startShotLevel("1 . . . . 5\n15c2", {6, 6, 6});
+        const IntCoord cell{1, 0};
+        layer->changeSingleColorBall(5);
+        auto dye = GameBoardActionDataSet::create(Kind::Dyeing, 1, std::vector<IntCoord>{cell});
+        dye->color = 3;
+        auto goOff = GameBoardActionDataSet::create(Kind::SingleColorDeleted, 8, std::vector<IntCoord>{cell});
+        if (dyeFirst) layer->boardActions.append(GameBoardActionArray::kDestroyList, std::move(dye));
+        layer->boardActions.append(GameBoardActionArray::kDestroyList, std::move(goOff));
+        DestroyItemLogic::update(*layer);
+        frames().step();
+        if (!dyeFirst) layer->boardActions.append(GameBoardActionArray::kDestroyList, std::move(dye));
+        while (DestroyItemLogic::update(*layer))
+            frames().step();
+        EXPECT_EQ(layer->levelModel->tileAt(cell).type(), 3) << dyeFirst;
+        ASSERT_NE(layer->bubbleAt(cell), nullptr) << dyeFirst;
+        EXPECT_EQ(layer->bubbleAt(cell)->getTypeId(), 3) << dyeFirst;
+    }
+}
+
 // A dye that ends while the bubble is already dying (killed, its cell not yet emptied) makes no new
 // node: once the cell empties, nothing of it is left on the board.
 TEST_F(MatchingOnTheBoard, ADyeOnADyingBubbleLeavesNoNodeBehind) {
